@@ -1,0 +1,184 @@
+#include "driver/demo.h"
+
+#include "archive/arj.h"
+#include "driver/font.h"
+#include "engine/i32math.h"
+#include "engine/pipeline.h"
+#include "gfx/gfx_tool.h"
+#include "gfx/gfxengin.h"
+#include "gfx/gfxvesa.h"
+#include "gfx/gfxvgafx.h"
+#include "input/multikey.h"
+#include "parts/parts.h"
+#include "platform/dos.h"
+#include "platform/options.h"
+#include "platform/system.h"
+#include "platform/trace.h"
+#include "platform/video.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+std::string dir;
+char fname[PATH_MAX];
+
+const char* build_fname(const char* name) {
+  size_t n = dir.size(), m = std::strlen(name);
+  if (n + m + 1 > sizeof fname) {
+    std::fprintf(stderr, "quillon: path too long: %s%s\n", dir.c_str(), name);
+    sys_exit(1);
+  }
+  std::memcpy(fname, dir.data(), n);
+  std::memcpy(fname + n, name, m + 1);
+  return fname;
+}
+
+// What is active, so that every way out undoes exactly what was done.
+static bool extraction_ran = false, keyboard_on = false, display_on = false, music_on = false;
+
+// Deletes the files matching the pattern in dir, but only those that this
+// run's extraction wrote: a file that was there before is not ours.
+static void delete_extracted(const char* pattern) {
+  const std::vector<std::string>& ours = extracted_files();
+  find_t fileinfo;
+  std::string search = dir + pattern;
+  int rc = dos_findfirst(search.c_str(), A_NORMAL, &fileinfo);
+  while (rc == 0) {
+    std::string path = dir + fileinfo.name;
+    if (std::find(ours.begin(), ours.end(), path) != ours.end()) std::remove(path.c_str());
+    rc = dos_findnext(&fileinfo);
+  }
+}
+
+static void shutdown(int) {
+  if (display_on) {
+    VGA_screendeinit();
+    display_on = false;
+  }
+  if (extraction_ran) {
+    delete_extracted("zorbel.*");
+    delete_extracted("*.pcx");
+    extraction_ran = false;
+  }
+  if (keyboard_on) {
+    deinit_multikey();
+    keyboard_on = false;
+  }
+  if (music_on) {
+    player_stop_music();
+    player_kill_dmf();
+    player_deinit();
+    music_on = false;
+  }
+}
+
+static void still_picture(const char* name) {
+  GFX_loadpcx(build_fname(name), pal);
+  VGA_setpalblock(pal, 0, 255);
+  GFX_show();
+  delay(3000);
+  GFX_wipepage(0);
+  GFX_show();
+}
+
+static void clear_page() {
+  GFX_wipepage(0);
+  GFX_show();
+}
+
+static void trace_music() {
+  char line[64] = "{\"ev\":\"music\",\"snd\":\"";
+  char* w = line + std::strlen(line);
+  for (uint8_t b : snd.bytes) w += std::sprintf(w, "%02x", b);
+  std::strcpy(w, "\"}");
+  video_event(line);
+}
+
+static void music_start() {
+  fill_snd();
+  trace_music();
+  player_init(&snd);
+  music_on = true;
+  GFX_wipepage(0);
+  phix = phiy = phiz = phix1 = phiy1 = phiz1 = 0;
+  Normierevektor(-65536, -65536, 327680, &light);
+  timer = 0;
+  GFX_show();
+  player_load_dmf("fiction.dmf");
+  player_mastervolume(200);
+  player_start_music();
+}
+
+int quillon_main(int argc, char** argv) {
+  parse_options(argc, argv);
+  if (!opt.data_dir.empty() && chdir(opt.data_dir.c_str()) != 0) {
+    std::fprintf(stderr, "quillon: can't change to the data directory %s\n", opt.data_dir.c_str());
+    return 2;
+  }
+  install_sinks();
+  sys_install_signals();
+  sys_on_exit(shutdown);
+  video_startup();
+
+  std::srand(1);
+  const char* temp = std::getenv("TEMP");
+  dir = (temp && *temp) ? temp : sys_temp_dir();
+  if (dir.back() != '/') dir += '/';
+  std::printf("Intialising......\n");
+  std::fflush(stdout);
+
+  extraction_ran = true;
+  execute_cmd(dir.c_str());
+  fill_startup_tables();
+  font_setcodes();
+  init_multikey();
+  keyboard_on = true;
+  Calcsinus(SinTab, CosTab);
+  GFX_init(640, 1020, 0, 0);
+  display_on = true;
+  VGA_handle_error(VGA_screeninit(0x101));
+
+  font_build();
+  GFX_wipepage(0);
+  GFX_setdrawpage(0, 0, 500);
+  GFX_loadpcx("setup.pcx", pal);
+  VGA_setpalblock(pal, 0, 254);
+  GFX_setdrawpage(0, 0, 0);
+
+  video_set_step("setup");
+  setup_screen();
+  video_set_step("start");
+  music_start();
+
+  static const struct {
+    const char* name;
+    void (*run)();
+  } sequence[] = {
+      {"Intro", Intro},
+      {"still", [] { still_picture("screen1.pcx"); }},
+      {"still", [] { still_picture("screen2.pcx"); }},
+      {"title", title},
+      {"clear", clear_page},
+      {"PhongPart", PhongPart},
+      {"quillonmetal", quillonmetal},
+      {"ship", ship},
+      {"TexMorph", TexMorph},
+      {"bowl", bowl},
+      {"MotionBlur", MotionBlur},
+      {"PicPart", PicPart},
+      {"clear", clear_page},
+      {"BumpPart", BumpPart},
+      {"PhongTex", PhongTex},
+      {"LivingVirus", LivingVirus},
+      {"EndPart", EndPart},
+  };
+  for (const auto& s : sequence) {
+    video_set_step(s.name);
+    s.run();
+  }
+  sys_exit(0);
+}

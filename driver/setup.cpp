@@ -1,0 +1,75 @@
+#include "driver/demo.h"
+#include "driver/font.h"
+#include "gfx/gfxengin.h"
+#include "input/multikey.h"
+
+#include <cstdio>
+
+int32_t csd, chg, bs, irq, dma;
+sndrec snd;
+
+enum { K_ESC = 1, K_ENTER = 28, K_UP = 72, K_LEFT = 75, K_RIGHT = 77, K_DOWN = 80 };
+
+static const char* const device_label[4] = {"GRAVIS ULTRASOUND", "SB16", "NOSOUND", "SBPRO"};
+static const uint8_t device_code[4] = {1, 4, 0, 3};
+
+// The selected row's value and its range.
+static int32_t* row_value(int32_t row, int32_t* lo, int32_t* hi) {
+  static int32_t* const values[4] = {&csd, &bs, &irq, &dma};
+  static const int32_t los[4] = {1, 2, 5, 1}, his[4] = {4, 6, 13, 7};
+  *lo = los[row];
+  *hi = his[row];
+  return values[row];
+}
+
+void setup_screen() {
+  csd = 1;
+  dma = 1;
+  bs = 2;
+  irq = 5;
+  chg = 0;
+  if (key_table[K_ESC]) return;
+  do {
+    if (key_table[K_ENTER]) break;
+    GFX_copyarea(0, 0, 640, 480, 0, 0, 500);
+    // The entry is cleared only when the selection moves, so a held Down at
+    // the last row stays set until the key is released.
+    if (key_table[K_DOWN] && chg < 3) {
+      key_table[K_DOWN] = 0;
+      ++chg;
+    }
+    if (key_table[K_UP] && chg > 0) {
+      key_table[K_UP] = 0;
+      --chg;
+    }
+    int32_t lo, hi;
+    int32_t* v = row_value(chg, &lo, &hi);
+    if (key_table[K_RIGHT]) {
+      if (*v < hi) ++*v;
+      key_table[K_RIGHT] = 0;
+    }
+    if (key_table[K_LEFT]) {
+      if (*v > lo) --*v;
+      key_table[K_LEFT] = 0;
+    }
+    char text[16];
+    puttext(120, 85, device_label[csd - 1]);
+    std::snprintf(text, sizeof text, "%d", int(bs * 10 + 200));
+    puttext(140, 145, text);
+    std::snprintf(text, sizeof text, "%d", int(irq));
+    puttext(80, 205, text);
+    std::snprintf(text, sizeof text, "%d", int(dma));
+    puttext(80, 270, text);
+    GFX_show();
+  } while (!key_table[K_ESC]);
+}
+
+void fill_snd() {
+  bs = bs * 10 + 200;
+  // The port's decimal digits read as a hexadecimal number: 260 is 0x260.
+  uint16_t port = uint16_t(((bs / 100) << 8) | (((bs / 10) % 10) << 4) | (bs % 10));
+  uint8_t dev = device_code[csd - 1];
+  uint8_t b[14] = {dev, 0, uint8_t(port), uint8_t(port >> 8), uint8_t(irq), uint8_t(dma),
+                   uint8_t(csd == 4 ? 44 : 16), 2, 2, 18, 12, 0, 0, 0};
+  for (int k = 0; k < 14; ++k) snd.bytes[k] = b[k];
+}

@@ -1,0 +1,36 @@
+// The triangle fillers: one scan-conversion core, one pixel rule per filler,
+// and the projecting front ends.
+#pragma once
+#include <cstdint>
+
+#include "engine/types.h"
+
+struct scrvert {
+  int16_t x, y;
+};
+
+extern uint8_t texmap[131072];
+extern int32_t rndm;
+
+void spoly3(const scrvert* S, int c0, int c1, int c2);
+void Texture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int t);
+void GorTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int sa, int sb, int sc, int t);
+void mTexture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc);
+void V_Fastphong_poly3(const scrvert* S, int aa, int ab, int ac);
+void PhongTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int aa, int ab, int ac, int t);
+void Bump_poly3(const scrvert* S, int aa, int ab, int ac, int ua, int va, int ub, int vb, int uc, int vc);
+
+void Gouraudtria(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int c0, int c1, int c2, int cx, int cy);
+void Texture_triangle(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int cx, int cy, int ua, int va,
+                      int ub, int vb, int uc, int vc, int t);
+void GorTex_triangle(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int cx, int cy, int ua, int va,
+                     int ub, int vb, int uc, int vc, int sa, int sb, int sc, int t);
+void Textureface(const vertexrec& P1, const vertexrec& P2, const vertexrec& P3, const vertexrec& P4, int cx, int cy,
+                 int ua, int va, int ub, int vb, int uc, int vc, int ud, int vd, int t);
+void mTextureFace(const vertexrec& P1, const vertexrec& P2, const vertexrec& P3, const vertexrec& P4, int cx, int cy,
+                  int ua, int va, int ub, int vb, int uc, int vc, int ud, int vd);
+void Phong_tria(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int aa, int ab, int ac, int cx, int cy);
+void PhongTex_Triangle(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int cx, int cy, int ua, int va,
+                       int ub, int vb, int uc, int vc, int aa, int ab, int ac, int t);
+void Bump_tria(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int aa, int ab, int ac, int ua, int va,
+               int ub, int vb, int uc, int vc, int cx, int cy);

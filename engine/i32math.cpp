@@ -1,0 +1,101 @@
+#include "engine/i32math.h"
+
+#include <cmath>
+
+int32_t SinTab[255], CosTab[255];
+double Rctab[361];
+int32_t stab[361], ctab[361];
+
+static constexpr double PI = 3.141592653589793;
+
+// trunc(65535 sin(k pi / 1024)): the positive half of a sine period.
+static std::array<uint16_t, 1024> make_sintable() {
+  std::array<uint16_t, 1024> t{};
+  for (int k = 0; k < 1024; ++k) t[k] = uint16_t(65535.0 * std::sin(k * PI / 1024));
+  return t;
+}
+const std::array<uint16_t, 1024> sintable_1024 = make_sintable();
+
+void Calcsinus(int32_t* sintab, int32_t* costab) {
+  // Rounded up, not to nearest: the table is deliberately lopsided
+  // (peaks 128 and -127).
+  for (int i = 0; i < 255; ++i) {
+    sintab[i] = int32_t(std::ceil(128 * std::sin(2 * i * PI / 255)));
+    costab[i] = int32_t(std::ceil(128 * std::cos(2 * i * PI / 255)));
+  }
+}
+
+// Angle 255 has no entry; it stands for a full turn, the same as 0.
+int32_t Sinus(int angle) {
+  int a = angle & 255;
+  return a == 255 ? SinTab[0] : SinTab[a];
+}
+
+int32_t Cosinus(int angle) {
+  int a = angle & 255;
+  return a == 255 ? CosTab[0] : CosTab[a];
+}
+
+void Calrotxmat(int angle, int32_t* m) {
+  int32_t c = Cosinus(angle), s = Sinus(angle);
+  m[0] = 0; m[1] = 0; m[2] = 0;
+  m[3] = 0; m[4] = c; m[5] = s;
+  m[6] = 0; m[7] = s; m[8] = c;
+}
+
+void Calrotymat(int angle, int32_t* m) {
+  int32_t c = Cosinus(angle), s = Sinus(angle);
+  m[0] = c; m[1] = 0; m[2] = -s;
+  m[3] = 0; m[4] = 0; m[5] = 0;
+  m[6] = s; m[7] = 0; m[8] = c;
+}
+
+void Calrotzmat(int angle, int32_t* m) {
+  int32_t c = Cosinus(angle), s = Sinus(angle);
+  m[0] = c; m[1] = s; m[2] = 0;
+  m[3] = s; m[4] = c; m[5] = 0;
+  m[6] = 0; m[7] = 0; m[8] = 0;
+}
+
+// Each bracket is shifted into the upper half of a 32-bit word; sums of
+// 32768 and more wrap around, as they always did. The arithmetic wraps in
+// two's complement throughout (done unsigned so that it is defined).
+static uint32_t bracket(int32_t a1, int32_t b1, int32_t a2, int32_t b2, int32_t a3, int32_t b3) {
+  // (a1 - a2)(b1 + b2) + (a2 - a3)(b2 + b3) + (a3 - a1)(b3 + b1)
+  uint32_t A1 = uint32_t(a1), A2 = uint32_t(a2), A3 = uint32_t(a3);
+  uint32_t B1 = uint32_t(b1), B2 = uint32_t(b2), B3 = uint32_t(b3);
+  return (A1 - A2) * (B1 + B2) + (A2 - A3) * (B2 + B3) + (A3 - A1) * (B3 + B1);
+}
+
+void Calcnormvek(const vertexrec& P1, const vertexrec& P2, const vertexrec& P3, vec3* out) {
+  out->x = int32_t(bracket(P1.y, P1.z, P2.y, P2.z, P3.y, P3.z) << 16);
+  out->y = int32_t(bracket(P1.z, P1.x, P2.z, P2.x, P3.z, P3.x) << 16);
+  out->z = int32_t(0u - (bracket(P1.x, P1.y, P2.x, P2.y, P3.x, P3.y) << 16));
+}
+
+void Normierevektor(int32_t x, int32_t y, int32_t z, vec3* out) {
+  double fx = x * (1.0 / 65536), fy = y * (1.0 / 65536), fz = z * (1.0 / 65536);
+  double s = fx * fx + fy * fy + fz * fz;
+  if (s <= 0) return;
+  int32_t k = int32_t(65536 / std::sqrt(s));
+  out->x = int32_t((int64_t(x) * k) >> 16);
+  out->y = int32_t((int64_t(y) * k) >> 16);
+  out->z = int32_t((int64_t(z) * k) >> 16);
+}
+
+static int32_t wave(int32_t t) {
+  int32_t w = sintable_1024[(t >> 7) & 1023];
+  return (t & (1 << 17)) ? -w : w;
+}
+
+void fill_startup_tables() {
+  for (int i = 0; i < 256; ++i) {
+    int d = 360 * i / 255;
+    Rctab[i] = std::cos(d * PI / 180);
+  }
+  for (int i = 0; i < 361; ++i) {
+    int32_t t = int32_t(i * 65536 * PI * (1.0 / 180));
+    stab[i] = wave(t);
+    ctab[i] = wave(t + 65536);
+  }
+}

@@ -1,0 +1,29 @@
+// Integer trigonometry, rotation matrices, face normals and normalisation,
+// and the lookup tables of the Phong, bump and wave fillers.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "engine/types.h"
+
+// Sine and cosine of the table angle (255 steps a turn), scale 128.
+extern int32_t SinTab[255], CosTab[255];
+void Calcsinus(int32_t* sintab, int32_t* costab);
+int32_t Sinus(int angle);
+int32_t Cosinus(int angle);
+
+// Matrices of nine entries, row by row, with the engine's own layouts.
+void Calrotxmat(int angle, int32_t* m);
+void Calrotymat(int angle, int32_t* m);
+void Calrotzmat(int angle, int32_t* m);
+
+void Calcnormvek(const vertexrec& P1, const vertexrec& P2, const vertexrec& P3, vec3* out);
+// Unit vector in 16.16; a zero vector leaves out untouched. out may alias
+// the input's storage (the arguments are taken by value).
+void Normierevektor(int32_t x, int32_t y, int32_t z, vec3* out);
+
+extern double Rctab[361];
+extern int32_t stab[361], ctab[361];
+extern const std::array<uint16_t, 1024> sintable_1024;
+// Fills Rctab, stab and ctab (start-up, right after the extraction).
+void fill_startup_tables();

@@ -1,0 +1,24 @@
+#include "input/multikey.h"
+
+#include "platform/dos.h"
+#include "platform/video.h"
+
+uint8_t key_table[128];
+uint32_t orig_pm_sel, orig_pm_off;
+
+void keyhandler() {
+  uint8_t s = inp(0x60);
+  key_table[s & 0x7F] = (s & 0x80) ? 0 : 1;
+  uint8_t ctrl = inp(0x61);
+  outp(0x61, ctrl | 0x80);
+  outp(0x61, ctrl & 0x7F);
+  outp(0x20, 0x20);
+}
+
+void init_multikey() {
+  dos_getvect(9, &orig_pm_sel, &orig_pm_off);
+  dos_setvect(9, dos_code_selector(), dos_isr_offset(keyhandler));
+  video_keyboard_ready();
+}
+
+void deinit_multikey() { dos_setvect(9, orig_pm_sel, orig_pm_off); }

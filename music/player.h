@@ -1,0 +1,18 @@
+// The music kit's interface: configure, load, start and stop the module.
+#pragma once
+#include <cstdint>
+
+// The 14-byte configuration record.
+struct sndrec {
+  uint8_t bytes[14];
+};
+
+int player_init(const sndrec* cfg);
+int player_load_dmf(const char* filename);
+void player_mastervolume(int volume);
+void player_start_music();
+void player_stop_music();
+void player_kill_dmf();
+void player_deinit();
+void handle_player_error(int code);
+void handle_load_dmf_error(int code);

@@ -1,0 +1,5 @@
+#include "gfx/gfxengin.h"
+#include "parts/parts.h"
+
+// Placeholder until the part is built: one frame.
+void TexMorph() { GFX_show(); }

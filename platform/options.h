@@ -1,0 +1,38 @@
+// Command-line options. The show itself takes none; these are the additions
+// for a modern machine (window, scripted input, traces, dumps, recording).
+#pragma once
+#include <string>
+#include <vector>
+
+struct key_event {
+  long after;     // takes effect right after this presentation (0: before the first key read)
+  bool press;
+  int scancode;   // scan-code set 1 number, 1 to 127
+};
+
+struct options {
+  bool headless = false;
+  bool fullscreen = false;
+  int fps = 0;     // 0: no limit
+  int scale = 0;   // 0: default
+  bool have_keys = false;
+  std::vector<key_event> keys;
+  std::string trace;
+  std::string dump_dir;
+  std::vector<long> dump_at;
+  long dump_every = 0;
+  std::string data_dir;
+  std::string record;
+  std::string sheet;
+  bool bench = false;
+  std::string bench_json;
+};
+
+extern options opt;
+
+// Parses argv into opt. On a bad command line prints the usage on standard
+// error and exits with code 2; --help and --version print and exit 0.
+void parse_options(int argc, char** argv);
+// Reads a key script ("N press|release KEY" per line). Returns false with a
+// message in err on a malformed file.
+bool read_key_script(const std::string& path, std::vector<key_event>& out, std::string& err);

@@ -1,0 +1,5 @@
+// --sheet: a contact sheet of frames sampled from every step of the show.
+#pragma once
+#include <string>
+struct frame_sink;
+frame_sink* make_sheet_sink(const std::string& path);

@@ -1,0 +1,27 @@
+// Process-level services: the one way out of the program, signals, the clock
+// and the temporary directory.
+#pragma once
+#include <string>
+
+// Ends the process with the given code. The shutdown registered with
+// sys_on_exit runs first (from an exit handler, so std::exit from anywhere
+// takes the same path), then the run's outputs (trace, sheet, ...) are closed.
+[[noreturn]] void sys_exit(int code);
+void sys_on_exit(void (*shutdown)(int code));
+// The exit code the process is ending with (valid inside the shutdown).
+int sys_exit_code();
+
+// SIGINT, SIGTERM (and SIGHUP) end the show cleanly at the next frame or wait.
+void sys_install_signals();
+// Called where the program waits or presents: leaves when a signal came in.
+void sys_check_signals();
+
+// DOS delay(): milliseconds. In a window it sleeps while the window stays
+// responsive; headless it advances a virtual clock and takes no time.
+void delay(unsigned ms);
+// Milliseconds of the show's clock (virtual when headless).
+unsigned long long sys_clock_ms();
+void sys_clock_advance(unsigned ms);
+
+// The directory that stands in for "c:" when TEMP is unset or empty.
+std::string sys_temp_dir();
