@@ -101,14 +101,14 @@ static void trace_music() {
 static void music_start() {
   fill_snd();
   trace_music();
-  player_init(&snd);
+  music_start_failed(player_init(&snd), false);
   music_on = true;
   GFX_wipepage(0);
   phix = phiy = phiz = phix1 = phiy1 = phiz1 = 0;
   Normierevektor(-65536, -65536, 327680, &light);
   timer = 0;
   GFX_show();
-  player_load_dmf("fiction.dmf");
+  music_start_failed(player_load_dmf("fiction.dmf"), true);
   player_mastervolume(200);
   player_start_music();
 }

@@ -9,3 +9,4 @@ void player_kill_dmf() {}
 void player_deinit() {}
 void handle_player_error(int) {}
 void handle_load_dmf_error(int) {}
+void music_start_failed(int, bool) {}

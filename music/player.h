@@ -16,3 +16,8 @@ void player_kill_dmf();
 void player_deinit();
 void handle_player_error(int code);
 void handle_load_dmf_error(int code);
+
+// What the driver does with the results of player_init (load = false) and
+// player_load_dmf (load = true): nothing for 0; otherwise the show goes on
+// silently after one line on standard error naming the reason.
+void music_start_failed(int code, bool load);
