@@ -1,6 +1,7 @@
 // Small helpers for the picture tests: PCX files built byte by byte, fresh
 // directories, and running programs of the test machine.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -60,10 +61,12 @@ inline bytes pcx_header(int xmax, int ymax) {
 // 12 and the 768 palette bytes.
 inline bytes pcx_file(int xmax, int ymax, const bytes& data, const bytes& palette = {}) {
   bytes f = pcx_header(xmax, ymax);
-  f.insert(f.end(), data.begin(), data.end());
+  size_t at = f.size();
+  f.resize(at + data.size() + (palette.empty() ? 0 : 1 + palette.size()));
+  std::copy(data.begin(), data.end(), f.begin() + long(at));
   if (!palette.empty()) {
-    f.push_back(12);
-    f.insert(f.end(), palette.begin(), palette.end());
+    f[at + data.size()] = 12;
+    std::copy(palette.begin(), palette.end(), f.begin() + long(at + data.size() + 1));
   }
   return f;
 }
