@@ -70,7 +70,7 @@ TEST(PicPart, LandingDipsTruncateToRowZero) {
   EXPECT_GE(dips, 3);
 }
 
-class MotionBlur : public ::testing::Test {
+class MotionBlurBuffer : public ::testing::Test {
  protected:
   void SetUp() override {
     static bool pages = false;
@@ -87,7 +87,7 @@ class MotionBlur : public ::testing::Test {
   static int shown(int x, int y) { return getpixel(x + 193, y + 113); }
 };
 
-TEST_F(MotionBlur, TrailFadesBy4AndStops) {
+TEST_F(MotionBlurBuffer, TrailFadesBy4AndStops) {
   buf[40 * 256 + 200] = 63;
   std::vector<int> seen;
   for (int f = 0; f < 20; ++f) {
@@ -102,7 +102,7 @@ TEST_F(MotionBlur, TrailFadesBy4AndStops) {
   EXPECT_EQ(buf[40 * 256 + 200], -1);
 }
 
-TEST_F(MotionBlur, FigureResetsCrossedTrailTo63) {
+TEST_F(MotionBlurBuffer, FigureResetsCrossedTrailTo63) {
   // An arm with its end at row 120 passes through (100, 120): a cell there
   // on its way down (23) and one gone dark (-1) both come back at 63.
   buf[100 * 256 + 120] = 23;
