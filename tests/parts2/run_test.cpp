@@ -39,19 +39,30 @@ std::string temp;
 
 bool have_data() { return std::filesystem::exists(std::string(QUILLON_DATA) + "/quillon.pak"); }
 
+// The show runs in the data directory (the font comes from there); each
+// test returns to where it started.
+struct in_data_dir {
+  std::filesystem::path was = std::filesystem::current_path();
+  bool ok = chdir(QUILLON_DATA) == 0;
+  ~in_data_dir() { std::filesystem::current_path(was); }
+};
+
 // What the driver has set up when the parts start, with the data extracted
 // into a TEMP of this process's own; later calls reset the shared state.
 bool start(bool escape) {
-  if (!have_data()) return false;
-  static bool ready = false;
-  if (!ready) {
-    if (chdir(QUILLON_DATA) != 0) return false;
+  static int ready = 0;  // 1 set up, -1 the data set is missing files
+  if (ready == 0) {
+    ready = -1;
+    if (!have_data()) return false;
     std::string t = (std::filesystem::temp_directory_path() / "quillon-parts2-XXXXXX").string();
     if (!mkdtemp(t.data())) return false;
     temp = t;
     std::atexit([] { std::filesystem::remove_all(temp); });
     dir = temp + "/";
     execute_cmd(dir.c_str());
+    for (const char* name : {"zorbel.5", "zorbel.8", "zorbel.9", "screen3.pcx", "screen4.pcx", "screen5.pcx", "tex.pcx",
+                             "tex3.pcx", "bump.pcx"})
+      if (!std::filesystem::exists(temp + "/" + name)) return false;
     fill_startup_tables();
     font_setcodes();
     Calcsinus(SinTab, CosTab);
@@ -59,8 +70,9 @@ bool start(bool escape) {
     VGA_screeninit(0x101);
     font_build();
     add_sink(&rec);
-    ready = true;
+    ready = 1;
   }
+  if (ready < 0) return false;
   dir = temp + "/";
   GFX_wipepage(0);
   GFX_setdrawpage(0, 0, 0);
@@ -75,8 +87,9 @@ bool start(bool escape) {
   return true;
 }
 
-#define START(escape) \
-  if (!start(escape)) GTEST_SKIP() << "no data built"
+#define START(escape)   \
+  in_data_dir data_dir_; \
+  if (!data_dir_.ok || !start(escape)) GTEST_SKIP() << "the data set is not complete"
 
 // The parts that test Escape draw nothing when it is held from the start;
 // the picture part has no test and shows all its frames.
