@@ -44,6 +44,28 @@ void place(Sheet& sh, const Picture& pic, int x0, int y0, int maxw, int maxh) {
     }
 }
 
+// The setup screen as the viewer sees it: the default value labels drawn
+// with the font's glyphs, entry 255 from the font's palette.
+void with_labels(Picture& setup, const Picture& font) {
+  const std::string order = kGlyphOrder;
+  struct Label {
+    const char* text;
+    int x, y;
+  } labels[4] = {{"GRAVIS ULTRASOUND", 120, 85}, {"220", 140, 145}, {"5", 80, 205}, {"1", 80, 270}};
+  for (const Label& l : labels)
+    for (size_t k = 0; l.text[k]; ++k) {
+      size_t i = order.find(l.text[k]);
+      if (i == std::string::npos) continue;
+      int gx = i < 25 ? 25 * int(i) : 25 * int(i - 25), gy = i < 25 ? 0 : 25;
+      for (int y = 0; y < 22; ++y)
+        for (int x = 0; x < 24; ++x) {
+          uint8_t v = font.at(gx + x, gy + y);
+          if (v) setup.at(l.x + 22 * int(k) + x, l.y + y) = v;
+        }
+    }
+  for (int k = 0; k < 3; ++k) setup.pal[3 * 255 + k] = font.pal[3 * 255 + k];
+}
+
 struct MeshInfo {
   const char* name;
   double scale;
@@ -169,7 +191,9 @@ int main(int argc, char** argv) {
     std::string shown = name;
     for (char& c : shown) c = c == '.' ? ' ' : char(std::toupper(c));
     sh.label(shown, x0, y0 + 2);
-    if (read_pcx(dir + "/" + name, pic)) place(sh, pic, x0, y0 + 22, kCellW - 10, kCellH - 6);
+    if (!read_pcx(dir + "/" + name, pic)) continue;
+    if (name == "setup.pcx" && font.w > 1) with_labels(pic, font);
+    place(sh, pic, x0, y0 + 22, kCellW - 10, kCellH - 6);
   }
   for (int i = 0; i < 9; ++i) {
     int x0 = (i % kCols) * kCellW, y0 = fonth + (prow + i / kCols) * (kCellH + 24);

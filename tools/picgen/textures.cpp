@@ -31,15 +31,21 @@ Picture make_tex() {
   // adds up to 30, still has room to brighten it.
   Picture pic(256, 256);
   pic.ramp(0, 63, {{0, 0, 0}, {20, 20, 20}});
-  pic.ramp(64, 127, {{4, 2, 1}, {22, 10, 4}, {42, 26, 12}, {56, 44, 28}, {63, 60, 50}});
+  pic.ramp(64, 127, {{3, 4, 6}, {14, 12, 14}, {34, 26, 22}, {52, 44, 36}, {60, 56, 48}, {63, 63, 60}});
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
-      double n = fbm(x / 64.0, y / 64.0, 5, 21, 4);
-      double vein = std::fabs(std::sin((x + y * 0.6) / 256.0 * 2 * kPi * 2 + n * 5.0));
-      double m = 0.25 + 0.45 * std::pow(vein, 0.35) + 0.12 * fbm(x / 16.0, y / 16.0, 3, 22, 16);
-      // Thin dark cracks where the vein function is near zero.
-      m -= 0.25 * (1 - smoothstep(0.0, 0.06, vein));
-      pic.at(x, y) = dlevel(m * 0.68, 64, 127, x, y);
+      // Turbulence (summed absolute noise) bends straight bands into veins.
+      double turb = 0, amp = 1;
+      for (int o = 0; o < 5; ++o) {
+        int per = 4 << o;
+        turb += amp * std::fabs(gnoise(x * per / 256.0, y * per / 256.0, 21 + o, per));
+        amp *= 0.5;
+      }
+      double band = std::sin((x / 256.0 * 3 + y / 256.0 * 2) * 2 * kPi + turb * 7.0);
+      double vein = std::pow(1 - std::fabs(band), 6.0);   // 1 in the middle of a vein
+      double cloud = 0.5 + 0.5 * fbm(x / 32.0, y / 32.0, 4, 27, 8);
+      double m = 0.55 + 0.2 * cloud - 0.45 * vein;
+      pic.at(x, y) = dlevel(m * 0.72, 64, 127, x, y);
     }
   return pic;
 }
