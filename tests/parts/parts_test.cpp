@@ -42,47 +42,70 @@ recorder rec;
 std::string temp_dir;
 
 // The state the driver gives the first part, with the data extracted into
-// a TEMP of this process's own. Later calls only reset the shared state.
-bool start(bool escape) {
-  if (!testrun::have_data()) return false;
-  static bool ready = false;
-  if (!ready) {
-    if (chdir(QUILLON_DATA) != 0) return false;
-    temp_dir = testrun::make_temp_dir("parts");
-    std::atexit([] { std::filesystem::remove_all(temp_dir); });
+// a TEMP of this process's own. The font and "font24.dat" are read from the
+// current directory, so each test runs in the data directory and goes back
+// where it was afterwards (other tests in the same process use relative
+// paths).
+class PartEnv : public ::testing::Test {
+ protected:
+  std::filesystem::path was;
+  bool ready = false;
+
+  void SetUp() override {
+    if (!testrun::have_data()) return;
+    was = std::filesystem::current_path();
+    if (chdir(QUILLON_DATA) != 0) return;
+    static bool extracted = false;
+    if (!extracted) {
+      temp_dir = testrun::make_temp_dir("parts");
+      std::atexit([] { std::filesystem::remove_all(temp_dir); });
+      dir = temp_dir + "/";
+      execute_cmd(dir.c_str());
+      fill_startup_tables();
+      font_setcodes();
+      Calcsinus(SinTab, CosTab);
+      add_sink(&rec);
+      extracted = true;
+    }
     dir = temp_dir + "/";
-    execute_cmd(dir.c_str());
-    fill_startup_tables();
-    font_setcodes();
-    Calcsinus(SinTab, CosTab);
     GFX_init(640, 1020, 0, 0);
     VGA_screeninit(0x101);
     font_build();
-    add_sink(&rec);
+    GFX_wipepage(0);
+    GFX_setdrawpage(0, 0, 0);
+    phix = phiy = phiz = phix1 = phiy1 = phiz1 = 0;
+    Normierevektor(-65536, -65536, 327680, &light);
+    timer = 0;
+    pos = 0;
+    key_table[1] = 0;
+    rec.on_present = nullptr;
+    rec.presents = 0;
+    rec.waits.clear();
+    rec.waits_after.clear();
     ready = true;
   }
-  GFX_wipepage(0);
-  GFX_setdrawpage(0, 0, 0);
-  phix = phiy = phiz = phix1 = phiy1 = phiz1 = 0;
-  Normierevektor(-65536, -65536, 327680, &light);
-  timer = 0;
-  pos = 0;
-  key_table[1] = escape;
-  rec.on_present = nullptr;
-  rec.presents = 0;
-  rec.waits.clear();
-  rec.waits_after.clear();
-  return true;
-}
+  void TearDown() override {
+    key_table[1] = 0;
+    rec.on_present = nullptr;
+    if (!was.empty()) std::filesystem::current_path(was);
+  }
+};
 
-#define START(escape) \
-  if (!start(escape)) GTEST_SKIP() << "no data built"
+#define START(escape)                                 \
+  if (!ready) GTEST_SKIP() << "no data built";        \
+  key_table[1] = (escape)
+
+struct IntroPart : PartEnv {};
+struct TitlePart : PartEnv {};
+struct PhongShading : PartEnv {};
+struct MetalShading : PartEnv {};
+struct GouraudGalleon : PartEnv {};
 
 bool same_matrix(const int32_t* a, const int32_t* b) { return std::equal(a, a + 9, b); }
 
 // Escape is never read: all four scenes play, and the angles run through
 // the guard that keeps table angle 255 out.
-TEST(Intro, PlaysAllScenesEvenWithEscapeHeld) {
+TEST_F(IntroPart, PlaysAllScenesEvenWithEscapeHeld) {
   START(true);
   std::vector<uint8_t> seen_phiy, seen_phix, seen_phiz;
   rec.on_present = [&](long) {
@@ -129,7 +152,7 @@ TEST(Intro, PlaysAllScenesEvenWithEscapeHeld) {
   EXPECT_EQ(p[16].v, 15);
 }
 
-TEST(Title, FortyFramesEachPresentedTwiceThenThreeSeconds) {
+TEST_F(TitlePart, FortyFramesEachPresentedTwiceThenThreeSeconds) {
   START(false);
   std::vector<std::pair<uint8_t, uint8_t>> seen;
   rec.on_present = [&](long) { seen.push_back({phiy, phiy1}); };
@@ -145,7 +168,7 @@ TEST(Title, FortyFramesEachPresentedTwiceThenThreeSeconds) {
   EXPECT_EQ(rec.waits_after, std::vector<long>{80});
 }
 
-TEST(Title, EscapeDrawsNothingButStillHolds) {
+TEST_F(TitlePart, EscapeDrawsNothingButStillHolds) {
   START(true);
   title();
   EXPECT_EQ(rec.presents, 0);
@@ -156,7 +179,7 @@ TEST(Title, EscapeDrawsNothingButStillHolds) {
 
 // The reflection map is addressed by the normal's x and y with offset 128:
 // the extreme normals reach 1 and 255, never 0.
-TEST(Title, ReflectionCoordinatesAtTheExtremes) {
+TEST_F(TitlePart, ReflectionCoordinatesAtTheExtremes) {
   const struct {
     int32_t n, uv;
   } cases[] = {{-65536, 1}, {65536, 255}, {0, 128}, {-516, 128}, {-517, 127}};
@@ -170,7 +193,7 @@ TEST(Title, ReflectionCoordinatesAtTheExtremes) {
   }
 }
 
-TEST(PhongPart, TumblesThenSinksAndAdvancesTheAngles) {
+TEST_F(PhongShading, TumblesThenSinksAndAdvancesTheAngles) {
   START(false);
   phix = 94;  // as the Intro leaves them
   phiz = 144;
@@ -192,7 +215,7 @@ TEST(PhongPart, TumblesThenSinksAndAdvancesTheAngles) {
   EXPECT_TRUE(rec.waits.empty());
 }
 
-TEST(PhongPart, EscapeRunsOnlyTheSetUp) {
+TEST_F(PhongShading, EscapeRunsOnlyTheSetUp) {
   START(true);
   PhongPart();
   EXPECT_EQ(rec.presents, 0);
@@ -203,7 +226,7 @@ TEST(PhongPart, EscapeRunsOnlyTheSetUp) {
   EXPECT_EQ(pal[31 * 3 + 2], 31);
 }
 
-TEST(quillonmetal, DropsHoversAndSinks) {
+TEST_F(MetalShading, DropsHoversAndSinks) {
   START(false);
   phix = uint8_t(94 + 188);
   std::vector<uint8_t> seen_phiy;
@@ -215,7 +238,7 @@ TEST(quillonmetal, DropsHoversAndSinks) {
   EXPECT_EQ(timer, 245);
 }
 
-TEST(quillonmetal, EscapeRunsOnlyTheSetUp) {
+TEST_F(MetalShading, EscapeRunsOnlyTheSetUp) {
   START(true);
   quillonmetal();
   EXPECT_EQ(rec.presents, 0);
@@ -225,7 +248,7 @@ TEST(quillonmetal, EscapeRunsOnlyTheSetUp) {
   EXPECT_EQ(pal[31 * 3 + 2], 38);
 }
 
-TEST(ship, GrowsTurnsAndSlidesOut) {
+TEST_F(GouraudGalleon, GrowsTurnsAndSlidesOut) {
   START(false);
   // A vertex with all three coordinates away from zero shows the scale.
   int probe = -1;
@@ -254,7 +277,7 @@ TEST(ship, GrowsTurnsAndSlidesOut) {
   EXPECT_EQ(pos, 1);
 }
 
-TEST(ship, EscapeRunsOnlyTheSetUp) {
+TEST_F(GouraudGalleon, EscapeRunsOnlyTheSetUp) {
   START(true);
   ship();
   EXPECT_EQ(rec.presents, 0);
