@@ -2,9 +2,11 @@
 //   xpoke wait TITLE     wait (up to 20 s) until a window with that title is mapped
 //   xpoke close TITLE    ask it to close (WM_DELETE_WINDOW)
 //   xpoke size TITLE     print its size
+//   xpoke altenter TITLE send it Alt+Enter
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <cstdio>
 #include <cstring>
@@ -55,6 +57,28 @@ int main(int argc, char** argv) {
     e.xclient.data.l[1] = CurrentTime;
     XSendEvent(d, w, False, NoEventMask, &e);
     XFlush(d);
+  } else if (!std::strcmp(argv[1], "altenter")) {
+    KeyCode alt = XKeysymToKeycode(d, XK_Alt_L), enter = XKeysymToKeycode(d, XK_Return);
+    struct {
+      int type;
+      KeyCode code;
+      unsigned state;
+    } seq[] = {{KeyPress, alt, 0}, {KeyPress, enter, Mod1Mask}, {KeyRelease, enter, Mod1Mask}, {KeyRelease, alt, Mod1Mask}};
+    XSetInputFocus(d, w, RevertToParent, CurrentTime);
+    for (auto& k : seq) {
+      XEvent e{};
+      e.xkey.type = k.type;
+      e.xkey.display = d;
+      e.xkey.window = w;
+      e.xkey.root = DefaultRootWindow(d);
+      e.xkey.keycode = k.code;
+      e.xkey.state = k.state;
+      e.xkey.same_screen = True;
+      e.xkey.time = CurrentTime;
+      XSendEvent(d, w, True, k.type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+      XFlush(d);
+      usleep(50000);
+    }
   } else if (!std::strcmp(argv[1], "size")) {
     XWindowAttributes a;
     XGetWindowAttributes(d, w, &a);
