@@ -22,7 +22,7 @@ namespace {
 
 constexpr int TW = 160, TH = 120;     // thumbnail: a quarter of 640 x 480
 constexpr int PER_ROW = 6;            // frames per step
-constexpr int KEEP = 24;              // candidates per step
+constexpr int KEEP = 48;              // candidates per step
 constexpr int GAP = 4, LABEL = 11;    // spacing and label band
 constexpr int CELL_W = TW + GAP, CELL_H = TH + LABEL + GAP;
 constexpr int HEADER = 16;

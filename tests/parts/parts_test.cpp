@@ -18,6 +18,7 @@
 #include "gfx/gfxvgafx.h"
 #include "input/multikey.h"
 #include "parts/parts.h"
+#include "platform/dos.h"
 #include "platform/sink.h"
 #include "tests/support/run.h"
 
@@ -67,6 +68,10 @@ class PartEnv : public ::testing::Test {
       add_sink(&rec);
       extracted = true;
     }
+    // Until the data set is complete the parts have nothing to read.
+    for (const char* f : {"zorbel.1", "zorbel.2", "zorbel.3", "zorbel.4", "zorbel.6", "zorbel.7", "test.pcx",
+                          "test1.pcx", "screen3.pcx", "title.pcx", "tex1.pcx", "tex2.pcx"})
+      if (!std::filesystem::exists(temp_dir + "/" + f)) return;
     dir = temp_dir + "/";
     GFX_init(640, 1020, 0, 0);
     VGA_screeninit(0x101);
@@ -92,7 +97,7 @@ class PartEnv : public ::testing::Test {
 };
 
 #define START(escape)                                 \
-  if (!ready) GTEST_SKIP() << "no data built";        \
+  if (!ready) GTEST_SKIP() << "the data set is not complete"; \
   key_table[1] = (escape)
 
 struct IntroPart : PartEnv {};
@@ -219,11 +224,11 @@ TEST_F(PhongShading, EscapeRunsOnlyTheSetUp) {
   START(true);
   PhongPart();
   EXPECT_EQ(rec.presents, 0);
-  // Ramp entry 32 + k is (0, k / 2, min(k, 63)); gradient entry i is (0, i / 2, i).
-  EXPECT_EQ(pal[107 * 3 + 1], 37);
-  EXPECT_EQ(pal[107 * 3 + 2], 63);
-  EXPECT_EQ(pal[31 * 3 + 1], 15);
-  EXPECT_EQ(pal[31 * 3 + 2], 31);
+  // In the DAC: ramp entry 32 + k is (0, k / 2, min(k, 63)), gradient entry
+  // i is (0, i / 2, i), and 254, 255 are the font's.
+  const uint8_t* dac = dac_state();
+  EXPECT_EQ(std::vector<uint8_t>(dac + 107 * 3, dac + 108 * 3), (std::vector<uint8_t>{0, 37, 63}));
+  EXPECT_EQ(std::vector<uint8_t>(dac + 31 * 3, dac + 32 * 3), (std::vector<uint8_t>{0, 15, 31}));
 }
 
 TEST_F(MetalShading, DropsHoversAndSinks) {
@@ -242,10 +247,10 @@ TEST_F(MetalShading, EscapeRunsOnlyTheSetUp) {
   START(true);
   quillonmetal();
   EXPECT_EQ(rec.presents, 0);
-  // The texture is grabbed, and the ramp entry 31 is (15, 0, 38).
+  // The texture is grabbed, and ramp entry 31 of the DAC is (15, 0, 38).
   EXPECT_TRUE(texmap[0] >= 64 && texmap[0] <= 127);
-  EXPECT_EQ(pal[31 * 3], 15);
-  EXPECT_EQ(pal[31 * 3 + 2], 38);
+  const uint8_t* dac = dac_state();
+  EXPECT_EQ(std::vector<uint8_t>(dac + 31 * 3, dac + 32 * 3), (std::vector<uint8_t>{15, 0, 38}));
 }
 
 TEST_F(GouraudGalleon, GrowsTurnsAndSlidesOut) {
@@ -281,11 +286,10 @@ TEST_F(GouraudGalleon, EscapeRunsOnlyTheSetUp) {
   START(true);
   ship();
   EXPECT_EQ(rec.presents, 0);
-  // Gradient entry 31 is (0, 20, 46); ramp entry 107 is (63, 37, 0).
-  EXPECT_EQ(pal[31 * 3 + 1], 20);
-  EXPECT_EQ(pal[31 * 3 + 2], 46);
-  EXPECT_EQ(pal[107 * 3], 63);
-  EXPECT_EQ(pal[107 * 3 + 1], 37);
+  // In the DAC: gradient entry 31 is (0, 20, 46), ramp entry 107 (63, 37, 0).
+  const uint8_t* dac = dac_state();
+  EXPECT_EQ(std::vector<uint8_t>(dac + 31 * 3, dac + 32 * 3), (std::vector<uint8_t>{0, 20, 46}));
+  EXPECT_EQ(std::vector<uint8_t>(dac + 107 * 3, dac + 108 * 3), (std::vector<uint8_t>{63, 37, 0}));
 }
 
 }  // namespace
