@@ -106,19 +106,19 @@ Picture make_screen3() {
       double b;
       if (y < hy) {
         double t = y / hy;
-        b = 0.08 + 0.42 * t * t;
-        b += 0.08 * smoothstep(0.0, 0.6, fbm(x / 180.0, y / 50.0, 5, 301)) * (0.4 + t);
+        b = 0.12 + 0.5 * t * t;
+        b += 0.14 * smoothstep(0.0, 0.6, fbm(x / 180.0, y / 50.0, 5, 301)) * (0.4 + t);
         double hill = hy - 40 - 50 * (0.5 + 0.5 * fbm(x / 260.0, 0.5, 5, 302));
         double hill2 = hy - 14 - 26 * (0.5 + 0.5 * fbm(x / 120.0, 4.5, 4, 303));
-        if (y > hill) b = 0.10 + 0.06 * (y - hill) / 60.0;
-        if (y > hill2) b = 0.05;
+        if (y > hill) b = 0.16 + 0.08 * (y - hill) / 60.0;
+        if (y > hill2) b = 0.09;
       } else {
         double line = grid_line(x, y, hy, 1.0);
         double near = smoothstep(hy, 480, y);
-        b = 0.04 + 0.05 * near + line * (0.25 + 0.35 * near);
+        b = 0.07 + 0.06 * near + line * (0.3 + 0.45 * near);
       }
       // The glow of the horizon.
-      b += 0.35 * std::exp(-std::pow((y - hy) / 18.0, 2));
+      b += 0.4 * std::exp(-std::pow((y - hy) / 18.0, 2));
       pic.at(x, y) = dlevel(b, 1, 31, x, y);
     }
   // A few stars high in the sky.
