@@ -65,6 +65,43 @@ static double min_angle(P2 a, P2 b, P2 c) {
   return std::min({ang(a, b, c), ang(b, c, a), ang(c, a, b)});
 }
 
+// Ear clipping can leave slivers; flipping inner edges toward larger
+// smallest angles (the Delaunay criterion) removes them. Outline edges
+// belong to one triangle only and never flip.
+static void flip_to_delaunay(const std::vector<P2>& pts, std::vector<Face>& tris) {
+  auto orient = [&](int a, int b, int c) { return cross2(pts[b] - pts[a], pts[c] - pts[a]); };
+  for (int pass = 0; pass < 200; ++pass) {
+    bool changed = false;
+    for (size_t t = 0; t < tris.size(); ++t)
+      for (int e = 0; e < 3; ++e) {
+        const int a = tris[t][e], c = tris[t][(e + 1) % 3], b = tris[t][(e + 2) % 3];
+        // The other triangle on edge a-c runs c -> a.
+        size_t u = tris.size();
+        int d = -1;
+        for (size_t s = 0; s < tris.size() && u == tris.size(); ++s)
+          for (int k = 0; k < 3; ++k)
+            if (s != t && tris[s][k] == c && tris[s][(k + 1) % 3] == a) {
+              u = s;
+              d = tris[s][(k + 2) % 3];
+              break;
+            }
+        if (u == tris.size() || d == b) continue;
+        // Triangles (a, c, b) and (c, a, d) become (b, a, d) and (d, c, b).
+        if (orient(b, a, d) <= 1e-9 || orient(d, c, b) <= 1e-9) continue;
+        const double before = std::min(min_angle(pts[a], pts[c], pts[b]), min_angle(pts[c], pts[a], pts[d]));
+        const double after = std::min(min_angle(pts[b], pts[a], pts[d]), min_angle(pts[d], pts[c], pts[b]));
+        if (after <= before + 1e-9) continue;
+        tris[t] = {b, a, d};
+        tris[u] = {d, c, b};
+        changed = true;
+      }
+    if (!changed) break;
+  }
+}
+
+static double min_ear = 0;
+void set_min_face(double twice_area) { min_ear = twice_area; }
+
 std::vector<Face> triangulate(const std::vector<Loop>& loops) {
   std::vector<P2> pts;
   std::vector<std::vector<int>> idx;
@@ -139,6 +176,7 @@ std::vector<Face> triangulate(const std::vector<Loop>& loops) {
     const size_t n = poly.size();
     size_t best = n;
     double quality = -1;
+    bool best_big = false;
     for (size_t i = 0; i < n; ++i) {
       const int ia = poly[(i + n - 1) % n], ib = poly[i], ic = poly[(i + 1) % n];
       const P2 a = pts[ia], b = pts[ib], c = pts[ic];
@@ -150,10 +188,14 @@ std::vector<Face> triangulate(const std::vector<Loop>& loops) {
         if (in_triangle(q, a, b, c)) empty = false;
       }
       if (!empty) continue;
+      // Ears big enough to survive the part's integer coordinates first,
+      // then the best shaped.
+      const bool big = cross2(b - a, c - b) >= min_ear;
       const double qa = min_angle(a, b, c);
-      if (qa > quality) {
+      if ((big && !best_big) || (big == best_big && qa > quality)) {
         quality = qa;
         best = i;
+        best_big = big;
       }
     }
     if (best == n) fail("polygon cannot be triangulated");
@@ -162,6 +204,7 @@ std::vector<Face> triangulate(const std::vector<Loop>& loops) {
   }
   if (cross2(pts[poly[1]] - pts[poly[0]], pts[poly[2]] - pts[poly[1]]) <= 1e-9) fail("degenerate last triangle");
   tris.push_back({poly[0], poly[1], poly[2]});
+  flip_to_delaunay(pts, tris);
   return tris;
 }
 
@@ -267,11 +310,17 @@ void band(Mesh& m, const std::vector<int>& a, const std::vector<int>& b, bool cl
 }
 
 Mesh lathe(int s, double ybottom, const std::vector<P2>& rings, double ytop, const std::function<double(int, int)>& rfn) {
+  return lathe(std::vector<int>(rings.size(), s), ybottom, rings, ytop, rfn);
+}
+
+Mesh lathe(const std::vector<int>& counts, double ybottom, const std::vector<P2>& rings, double ytop,
+           const std::function<double(int, int)>& rfn) {
   Mesh m;
   const int bottom = m.add_vertex({0, ybottom, 0});
   std::vector<std::vector<int>> ids;
   for (size_t k = 0; k < rings.size(); ++k) {
     std::vector<int> r;
+    const int s = counts[k];
     for (int j = 0; j < s; ++j) {
       const double a = 2 * PI * j / s;
       const double rad = rfn ? rfn(int(k), j) : rings[k].x;
@@ -280,9 +329,10 @@ Mesh lathe(int s, double ybottom, const std::vector<P2>& rings, double ytop, con
     ids.push_back(r);
   }
   const int top = m.add_vertex({0, ytop, 0});
-  for (int j = 0; j < s; ++j) m.tri(bottom, ids[0][j], ids[0][(j + 1) % s]);
+  const int s0 = counts.front(), s1 = counts.back();
+  for (int j = 0; j < s0; ++j) m.tri(bottom, ids[0][j], ids[0][(j + 1) % s0]);
   for (size_t k = 0; k + 1 < ids.size(); ++k) band(m, ids[k], ids[k + 1], true, false);
-  for (int j = 0; j < s; ++j) m.tri(top, ids.back()[(j + 1) % s], ids.back()[j]);
+  for (int j = 0; j < s1; ++j) m.tri(top, ids.back()[(j + 1) % s1], ids.back()[j]);
   return m;
 }
 

@@ -68,6 +68,9 @@ V3 rot_z(V3 p, double a);
 // inside it (any orientation). Indices run over the loops' points in order.
 // Ears are clipped best-shaped first; no triangle has zero area.
 std::vector<Face> triangulate(const std::vector<Loop>& loops);
+// Ears with twice their area below this are taken only when nothing else is
+// left: the part's truncation to integers would flatten them.
+void set_min_face(double twice_area);
 
 // Prism of a polygon with holes, from z = z0 (back) to z = z1 (front).
 Mesh extrude(const std::vector<Loop>& loops, double z0, double z1);
@@ -93,6 +96,9 @@ Mesh bipyramid(int n, double r, double h);
 // of s points each, pole at the top. profile radius may vary with angle
 // through rfn(k, j).
 Mesh lathe(int s, double ybottom, const std::vector<P2>& rings, double ytop,
+           const std::function<double(int, int)>& rfn = nullptr);
+// The same with counts[k] points on ring k.
+Mesh lathe(const std::vector<int>& counts, double ybottom, const std::vector<P2>& rings, double ytop,
            const std::function<double(int, int)>& rfn = nullptr);
 // Closed tube around a closed curve: u steps along the curve, w around the
 // tube. frame(t) gives centre, normal, binormal for t in [0, 1).

@@ -34,7 +34,7 @@ double quantise(double x) {
   return q == 0 ? 0.0 : q;
 }
 
-void check(const std::string& file, int obj, const Mesh& m, int verts, int faces) {
+void check(const std::string& file, int obj, const Mesh& m, int verts, int faces, float scale) {
   if (int(m.v.size()) != verts || int(m.f.size()) != faces)
     fail(file, obj, "has " + std::to_string(m.v.size()) + "/" + std::to_string(m.f.size()) + ", wants " +
                         std::to_string(verts) + "/" + std::to_string(faces));
@@ -49,6 +49,17 @@ void check(const std::string& file, int obj, const Mesh& m, int verts, int faces
     }
     const V3 n = cross(m.v[t[1]] - m.v[t[0]], m.v[t[2]] - m.v[t[0]]);
     if (len(n) < 1e-6) fail(file, obj, "face without area");
+    // The part truncates scaled coordinates to integers (y mirrored as the
+    // file has it); the face must keep an area there too.
+    auto at = [&](int i) {
+      const V3& p = m.v[i];
+      return V3{std::trunc(float(p.x) * scale), std::trunc(float(-p.y) * scale), std::trunc(float(p.z) * scale)};
+    };
+    const V3 ni = cross(at(t[1]) - at(t[0]), at(t[2]) - at(t[0]));
+    if (len(ni) == 0)
+      fail(file, obj,
+           "face " + std::to_string(&t - m.f.data()) + " flattens at scale " + std::to_string(int(scale)) + ": " +
+               std::to_string(t[0]) + " " + std::to_string(t[1]) + " " + std::to_string(t[2]));
   }
   for (int i = 0; i < verts; ++i)
     if (!used[i]) fail(file, obj, "vertex " + std::to_string(i) + " unused");
@@ -111,7 +122,7 @@ int main(int argc, char** argv) {
     if (mf.objects.size() != mf.counts.size()) fail(mf.name, 0, "wrong number of objects");
     for (size_t k = 0; k < mf.objects.size(); ++k) {
       for (V3& p : mf.objects[k].v) p = {quantise(p.x), quantise(p.y), quantise(p.z)};
-      check(mf.name, int(k), mf.objects[k], mf.counts[k].first, mf.counts[k].second);
+      check(mf.name, int(k), mf.objects[k], mf.counts[k].first, mf.counts[k].second, mf.scale);
     }
     write(argv[1], mf);
   }

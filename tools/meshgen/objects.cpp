@@ -6,6 +6,8 @@
 // face the viewer and lean to the lower right of the screen.
 #include "tools/meshgen/objects.h"
 
+#include <algorithm>
+
 #include "tools/meshgen/letters.h"
 
 namespace meshgen {
@@ -28,6 +30,9 @@ Mesh half_turn(const Mesh& m) {
   return transformed(m, [](V3 p) { return V3{-p.x, p.y, -p.z}; });
 }
 
+// Faces of the caps must keep some area at the part's integer scale.
+void detail(double scale) { set_min_face(12.0 / (scale * scale)); }
+
 Mesh join(const std::vector<Mesh>& parts) {
   Mesh m;
   for (const Mesh& p : parts) m.append(p);
@@ -36,6 +41,7 @@ Mesh join(const std::vector<Mesh>& parts) {
 
 // zorbel.1: "QUIL" over "LON", scale 55. The second L is two bars.
 MeshFile logo1() {
+  detail(55);
   const double H = 0.8, t = 0.17, D = 0.24, g = 0.1, r = 0.04;
   const double wq = 0.7, wu = 0.58, wi = 0.18, wl = 0.48, wo = 0.66, wn = 0.6;
   const double row1 = wq + wu + wi + wl + 3 * g, row2 = wl + wo + wn + 2 * g;
@@ -50,13 +56,14 @@ MeshFile logo1() {
   Mesh l2 = join({box({xl1, y1, -D / 2}, {xl1 + t, y1 + H, D / 2}), box({xl1 + t, y1, -D / 2}, {xl1 + wl, y1 + t, D / 2})});
   Mesh o = letter(glyph_o(wo, H, t, 18, 17), xo, y2, D);
   Mesh u = letter(glyph_u(wu, H, t, 22, 18), xu, y1, D);
-  MeshFile f{"zorbel.1", {{30, 56}, {26, 48}, {8, 12}, {78, 160}, {16, 24}, {70, 140}, {88, 172}}, {}};
+  MeshFile f{"zorbel.1", {{30, 56}, {26, 48}, {8, 12}, {78, 160}, {16, 24}, {70, 140}, {88, 172}}, {}, 55};
   for (const Mesh& m : {n, l, i, q, l2, o, u}) f.objects.push_back(half_turn(m));
   return f;
 }
 
 // zorbel.2: "QUILLON" over "96", scale 40.
 MeshFile logo2() {
+  detail(40);
   const double H = 0.72, t = 0.15, D = 0.22, g = 0.09, r = 0.03;
   const double wq = 0.62, wu = 0.54, wi = 0.17, wl = 0.44, wo = 0.6, wn = 0.56;
   const double row = wq + wu + wi + 2 * wl + wo + wn + 6 * g;
@@ -74,7 +81,8 @@ MeshFile logo2() {
   Mesh n = letter(glyph_n(wn, H, t, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, r), xn, y1, D);
   MeshFile f{"zorbel.2",
              {{66, 132}, {24, 44}, {82, 164}, {24, 44}, {72, 144}, {16, 28}, {72, 144}, {68, 132}, {40, 76}},
-             {}};
+             {},
+             40};
   for (const Mesh& m : {o, l1, q, l2, nine, i, six, u, n}) f.objects.push_back(half_turn(m));
   return f;
 }
@@ -111,7 +119,7 @@ MeshFile title() {
         return P2{0.13 * std::cos(a), 0.1 * std::sin(a)};
       });
   ring = transformed(ring, [](V3 p) { return rot_y(p, 216 * DEG); });
-  return {"zorbel.3", {{24, 44}, {52, 104}}, {gem, ring}};
+  return {"zorbel.3", {{24, 44}, {52, 104}}, {gem, ring}, 100};
 }
 
 // zorbel.4: a galleon, hull with castles, cannon and rudder, then masts,
@@ -167,7 +175,7 @@ MeshFile galleon() {
   for (int k = 0; k < 3; ++k) rig.append(box({mx[k] - 0.045, -0.045, 0.1}, {mx[k] + 0.045, 0.045, mtop[k]}));
   {
     // Bowsprit, leaning forward and up from the bow.
-    Mesh b = box({0, -0.035, -0.035}, {0.9, 0.035, 0.035});
+    Mesh b = box({0, -0.05, -0.05}, {0.9, 0.05, 0.05});
     b = transformed(b, [](V3 p) {
       const V3 q = rot_y(p, -28 * DEG);
       return V3{q.x + 2.05, q.y, q.z + 0.35};
@@ -181,7 +189,7 @@ MeshFile galleon() {
   for (const Yard& y : yards) rig.append(box({y.x - 0.04, -y.half, y.z - 0.04}, {y.x + 0.04, y.half, y.z + 0.04}));
   {
     // Lateen yard of the mizzen, slanting down toward the bow.
-    Mesh l = box({-0.85, -0.03, -0.03}, {0.85, 0.03, 0.03});
+    Mesh l = box({-0.85, -0.045, -0.045}, {0.85, 0.045, 0.045});
     l = transformed(l, [](V3 p) {
       const V3 q = rot_y(p, 28 * DEG);
       return V3{q.x - 1.45, q.y - 0.07, q.z + 1.45};
@@ -234,7 +242,7 @@ MeshFile galleon() {
     const double a = std::atan2(-0.995, -0.101);
     return rot_z(p, a);
   };
-  return {"zorbel.4", {{116, 184}, {284, 504}}, {transformed(hull, place), transformed(rig, place)}};
+  return {"zorbel.4", {{116, 184}, {284, 504}}, {transformed(hull, place), transformed(rig, place)}, 29};
 }
 
 // zorbel.5: a bowl, its outer and inner skins meeting at a sharp rim with 11
@@ -277,7 +285,7 @@ MeshFile bowl() {
       }
     }
   }
-  return {"zorbel.5", {{160, 228}}, {m}};
+  return {"zorbel.5", {{160, 228}}, {m}, 60};
 }
 
 // zorbel.6: a spiked ball (26 spikes toward the faces, edges and corners of
@@ -288,7 +296,16 @@ MeshFile showpiece() {
     const double a = -PI / 2 + PI * k / 18;
     rings.push_back({1.6 * std::cos(a), 1.6 * std::sin(a)});
   }
-  Mesh core = lathe(35, -1.6, rings, 1.6);
+  // Fewer points toward the poles keep the faces there from shrinking to
+  // nothing at scale 20; the equator takes what is left of 595.
+  std::vector<int> counts;
+  int sum = 0;
+  for (int k = 1; k <= 17; ++k) {
+    counts.push_back(std::max(7, int(std::lround(52 * std::sin(PI * k / 18)))));
+    sum += counts.back();
+  }
+  counts[8] += 595 - sum;
+  Mesh core = lathe(counts, -1.6, rings, 1.6);
   for (int i = -1; i <= 1; ++i)
     for (int j = -1; j <= 1; ++j)
       for (int k = -1; k <= 1; ++k) {
@@ -308,7 +325,7 @@ MeshFile showpiece() {
     });
     beads.append(bead);
   }
-  return {"zorbel.6", {{935, 1762}, {228, 348}}, {core, beads}};
+  return {"zorbel.6", {{935, 1762}, {228, 348}}, {core, beads}, 20};
 }
 
 // zorbel.7: a trefoil knot tube, 44 steps along and 5 around, scale 20.
@@ -329,7 +346,7 @@ MeshFile knot() {
         const double a = -2 * PI * j / 5;
         return P2{0.5 * std::cos(a), 0.5 * std::sin(a)};
       });
-  return {"zorbel.7", {{220, 440}}, {m}};
+  return {"zorbel.7", {{220, 440}}, {m}, 20};
 }
 
 // zorbel.8: an oval medallion, relief on both faces (a five-pointed star on
@@ -389,7 +406,7 @@ MeshFile medallion() {
     return V3{q.x + cx, q.y + cy, q.z};
   });
   studs.append(jewel);
-  return {"zorbel.8", {{410, 718}, {78, 88}}, {sheets, studs}};
+  return {"zorbel.8", {{410, 718}, {78, 88}}, {sheets, studs}, 20};
 }
 
 // zorbel.9: a wobbling blob with three droplets, scale 35.
@@ -412,7 +429,7 @@ MeshFile blob() {
     drop = transformed(drop, [&](V3 p) { return c + rot_y(rot_x(p, 0.6 + d), 0.3 * d); });
     m.append(drop);
   }
-  return {"zorbel.9", {{156, 296}}, {m}};
+  return {"zorbel.9", {{156, 296}}, {m}, 35};
 }
 
 }  // namespace

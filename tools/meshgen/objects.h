@@ -13,6 +13,8 @@ struct MeshFile {
   // Vertex and face count of each object, as the part reads them.
   std::vector<std::pair<int, int>> counts;
   std::vector<Mesh> objects;
+  // The largest scale the part shows the file at.
+  float scale;
 };
 
 std::vector<MeshFile> build_meshes();
