@@ -33,6 +33,10 @@ static uint8_t pt_len[NPT];
 static uint16_t pt_table[PTTABLESIZE];
 static uint16_t left[NODES], right[NODES];
 static uint8_t* text;
+// The decoding loop's copies of c_table and of the position code's
+// pt_table with each symbol's code length beside it (symbol or tree node in
+// the low 10 bits, length above), so one lookup yields both.
+static uint16_t c_fast[CTABLESIZE], p_fast[PTTABLESIZE];
 
 // ---- Bit reader -----------------------------------------------------------
 //
@@ -89,11 +93,9 @@ static bool load_chunk(BitReader& b) {
 
 [[gnu::always_inline]] static inline unsigned bitbuf(const BitReader& b) { return unsigned(b.bits >> 48); }
 
-// Drops the top n bits (n from 0 to 16) and brings in as many new ones.
-[[gnu::always_inline]] static inline void fillbuf(BitReader& b, int n) {
-  b.bits <<= n;
-  b.avail -= n;
-  if (b.avail >= 16) return;
+// Makes at least n bits (n up to 56) available.
+[[gnu::always_inline]] static inline void need(BitReader& b, int n) {
+  if (b.avail >= n) return;
   if (b.end - b.ptr >= 8) {
     // Whole bytes only; the bits below them are the same upcoming bits
     // that the next refill ORs in again.
@@ -108,8 +110,24 @@ static bool load_chunk(BitReader& b) {
   }
 }
 
+// The top n bits (n up to 32), without consuming them.
+[[gnu::always_inline]] static inline unsigned peek(const BitReader& b, int n) {
+  return n ? unsigned(b.bits >> (64 - n)) : 0;
+}
+
+[[gnu::always_inline]] static inline void drop(BitReader& b, int n) {
+  b.bits <<= n;
+  b.avail -= n;
+}
+
+// Drops the top n bits (n from 0 to 16) and brings in as many new ones.
+[[gnu::always_inline]] static inline void fillbuf(BitReader& b, int n) {
+  drop(b, n);
+  need(b, 16);
+}
+
 [[gnu::always_inline]] static inline unsigned getbits(BitReader& b, int n) {
-  unsigned v = n ? unsigned(b.bits >> (64 - n)) : 0;
+  unsigned v = peek(b, n);
   fillbuf(b, n);
   return v;
 }
@@ -275,11 +293,20 @@ static void read_c_len() {
   make_table(NC, c_len, CTABLE_BITS, c_table, CTABLESIZE);
 }
 
+static void pair_lengths(uint16_t* fast, const uint16_t* table, int size, const uint8_t* len, unsigned nchar) {
+  for (int e = 0; e < size; e++) {
+    unsigned sym = table[e];
+    fast[e] = uint16_t(sym | (sym < nchar ? unsigned(len[sym]) << 10 : 0));
+  }
+}
+
 static void start_block() {
   blocksize = uint16_t(getbits(br, 16));
   read_pt_len(NT, TBIT, 3);
   read_c_len();
   read_pt_len(NP, PBIT, -1);
+  pair_lengths(c_fast, c_table, CTABLESIZE, c_len, NC);
+  pair_lengths(p_fast, pt_table, PTTABLESIZE, pt_len, NP);
 }
 
 // ---- Dictionary -------------------------------------------------------------
@@ -355,9 +382,17 @@ void decode() {
     }
     bsz = (bsz - 1) & 0xFFFF;
 
-    unsigned c = c_table[bitbuf(b) >> 4];
-    if (c >= unsigned(NC)) c = walk(c, NC, bitbuf(b), 1u << 3);
-    fillbuf(b, c_len[c]);
+    // A whole code fits: character/length up to 16 bits, position class up
+    // to 16 and its extra bits up to 15.
+    need(b, 47);
+    unsigned e = c_fast[bitbuf(b) >> 4];
+    unsigned c = e & 0x3FF;
+    if (c < unsigned(NC)) {
+      drop(b, int(e >> 10));
+    } else {
+      c = walk(c, NC, bitbuf(b), 1u << 3);
+      drop(b, c_len[c]);
+    }
 
     if (c <= 255) {
       t[r] = uint8_t(c);
@@ -370,12 +405,18 @@ void decode() {
     }
     int j = int(c) - (256 - THRESHOLD);
     count += j;
-    unsigned pj = pt_table[bitbuf(b) >> 8];
-    if (pj >= unsigned(NP)) pj = walk(pj, NP, bitbuf(b), 0x80);
-    fillbuf(b, pt_len[pj]);
+    e = p_fast[bitbuf(b) >> 8];
+    unsigned pj = e & 0x3FF;
+    if (pj < unsigned(NP)) {
+      drop(b, int(e >> 10));
+    } else {
+      pj = walk(pj, NP, bitbuf(b), 0x80);
+      drop(b, pt_len[pj]);
+    }
     unsigned pos = 0;
     if (pj != 0) {
-      pos = (1u << (pj - 1)) + getbits(b, int(pj) - 1);
+      pos = (1u << (pj - 1)) + peek(b, int(pj) - 1);
+      drop(b, int(pj) - 1);
       if (pos >= unsigned(DDICSIZ)) error(M_BADTABLE, "");
     }
     int i = r - int(pos) - 1;
@@ -418,21 +459,14 @@ void decode_f() {
   int64_t count = 0;
   int r = 0;
   while (count < size) {
-    // decode_len: up to 7 one bits, ended by a zero bit.
-    unsigned ones = unsigned(std::countl_one(uint8_t(bitbuf(b) >> 8)));
-    int k = ones > 7 ? 7 : int(ones);
-    int unary = k < 7 ? k + 1 : 7;
-    gl.take_single(unary);
-    fillbuf(b, unary);
-    unsigned c = 0;
-    if (k != 0) {
-      gl.take(k);
-      c = (1u << k) - 1 + getbits(b, k);
-    }
-
-    if (c == 0) {
+    // The longest code is 14 length bits and 17 position bits.
+    need(b, 31);
+    // decode_len: up to 7 one bits, ended by a zero bit, then as many bits.
+    if (!(b.bits >> 63)) {
+      gl.take_single(1);
       gl.take(8);
-      t[r] = uint8_t(getbits(b, 8));
+      t[r] = uint8_t(b.bits >> 55);
+      drop(b, 9);
       count++;
       if (++r >= DDICSIZ) {
         r = 0;
@@ -440,16 +474,25 @@ void decode_f() {
       }
       continue;
     }
+    int k = std::countl_one(uint8_t(b.bits >> 56));
+    if (k > 7) k = 7;
+    int unary = k < 7 ? k + 1 : 7;
+    gl.take_single(unary);
+    gl.take(k);
+    drop(b, unary);
+    unsigned c = (1u << k) - 1 + peek(b, k);
+    drop(b, k);
     int j = int(c) + THRESHOLD - 1;
     count += j;
     // decode_ptr: up to 4 one bits, ended by a zero bit, then 9 + k bits.
-    ones = unsigned(std::countl_one(uint8_t(bitbuf(b) >> 8)));
-    k = ones > 4 ? 4 : int(ones);
+    k = std::countl_one(uint8_t(b.bits >> 56));
+    if (k > 4) k = 4;
     unary = k < 4 ? k + 1 : 4;
     gl.take_single(unary);
-    fillbuf(b, unary);
     gl.take(9 + k);
-    unsigned pos = 512u * ((1u << k) - 1) + getbits(b, 9 + k);
+    drop(b, unary);
+    unsigned pos = 512u * ((1u << k) - 1) + peek(b, 9 + k);
+    drop(b, 9 + k);
     int i = r - int(pos) - 1;
     if (i < 0) i += DDICSIZ;
     r = copy_match(t, r, i, j);

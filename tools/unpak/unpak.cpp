@@ -5,8 +5,17 @@
 #include "platform/system.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+
+// unpak runs no show, so its way out is the plain exit: this keeps the
+// show's exit path (and with it the window and sound libraries) out of the
+// program.
+void sys_exit(int code) {
+  std::fflush(stdout);
+  std::exit(code);
+}
 
 static void usage() {
   std::fprintf(stderr,
