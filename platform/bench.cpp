@@ -1,10 +1,112 @@
 #include "platform/bench.h"
 
+#include "platform/options.h"
 #include "platform/sink.h"
 
-#include <cstdio>
+#include <sys/resource.h>
 
-frame_sink* make_bench_sink() {
-  std::fprintf(stderr, "quillon: --bench is not available in this build\n");
-  return new frame_sink;
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using bench_clock = std::chrono::steady_clock;
+
+// Taken before main runs: the start of the process as near as the program
+// itself can see it.
+static const bench_clock::time_point process_start = bench_clock::now();
+
+namespace {
+
+double ms_since(bench_clock::time_point a, bench_clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
 }
+
+// The unavoidable work of one presentation: restore the 640 x 480 background
+// from the band, then copy the view window to the frame buffer. Median of
+// several batches, in microseconds.
+double measure_floor() {
+  std::vector<uint8_t> band(640 * 480), frame(640 * 480), screen(640 * 480);
+  for (size_t i = 0; i < band.size(); ++i) band[i] = uint8_t(i * 31 + 7);
+  std::vector<double> batches;
+  const int reps = 200;
+  for (int b = 0; b < 15; ++b) {
+    auto t0 = bench_clock::now();
+    for (int r = 0; r < reps; ++r) {
+      std::memcpy(frame.data(), band.data(), frame.size());
+      frame[r % frame.size()] ^= 1;  // keep the copies from being folded away
+      std::memcpy(screen.data(), frame.data(), screen.size());
+    }
+    auto t1 = bench_clock::now();
+    batches.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count() / reps);
+  }
+  std::sort(batches.begin(), batches.end());
+  volatile uint8_t sink = screen[12345];
+  (void)sink;
+  return batches[batches.size() / 2];
+}
+
+struct step_row {
+  std::string part;
+  long presents;
+  double ms;
+};
+
+struct bench_sink : frame_sink {
+  std::vector<step_row> rows;
+  bench_clock::time_point step_start = process_start;
+  double startup_ms = -1;
+
+  void present(const frame_info& fi) override {
+    if (fi.n == 1) startup_ms = ms_since(process_start, bench_clock::now());
+  }
+  void step_end(const char* step, long presents) override {
+    auto now = bench_clock::now();
+    rows.push_back({step, presents, ms_since(step_start, now)});
+    step_start = now;
+  }
+  void finish(int code) override {
+    double show_ms = ms_since(process_start, bench_clock::now());
+    double floor_us = measure_floor();
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    long peak_kb = ru.ru_maxrss;
+
+    std::printf("\n%-14s %9s %11s %14s %12s %8s\n", "step", "presents", "ms", "us/present", "presents/s", "floor x");
+    for (const step_row& r : rows) {
+      double us = r.presents ? r.ms * 1000 / r.presents : 0;
+      double per_s = r.ms > 0 ? r.presents * 1000 / r.ms : 0;
+      if (r.presents)
+        std::printf("%-14s %9ld %11.1f %14.1f %12.0f %8.1f\n", r.part.c_str(), r.presents, r.ms, us, per_s, us / floor_us);
+      else
+        std::printf("%-14s %9ld %11.1f %14s %12s %8s\n", r.part.c_str(), r.presents, r.ms, "-", "-", "-");
+    }
+    std::printf("\nfloor (two 640 x 480 copies): %.1f us\n", floor_us);
+    std::printf("whole show: %.0f ms   start-up to first presentation: %.1f ms   peak memory: %ld KB   exit code %d\n",
+                show_ms, startup_ms, peak_kb, code);
+    std::fflush(stdout);
+
+    if (opt.bench_json.empty()) return;
+    FILE* f = std::fopen(opt.bench_json.c_str(), "w");
+    if (!f) {
+      std::fprintf(stderr, "quillon: can't write %s\n", opt.bench_json.c_str());
+      return;
+    }
+    std::fprintf(f, "{\"steps\":[");
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const step_row& r = rows[i];
+      double us = r.presents ? r.ms * 1000 / r.presents : 0;
+      std::fprintf(f, "%s{\"part\":\"%s\",\"presents\":%ld,\"ms\":%.3f,\"us_per_present\":%.3f,\"floor_ratio\":%.3f}",
+                   i ? "," : "", r.part.c_str(), r.presents, r.ms, us, us / floor_us);
+    }
+    std::fprintf(f, "],\"floor_us\":%.3f,\"show_ms\":%.3f,\"startup_ms\":%.3f,\"peak_rss_kb\":%ld}\n", floor_us, show_ms,
+                 startup_ms, peak_kb);
+    std::fclose(f);
+  }
+};
+
+}  // namespace
+
+frame_sink* make_bench_sink() { return new bench_sink; }

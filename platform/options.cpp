@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -138,4 +139,8 @@ void parse_options(int argc, char** argv) {
   if ((!opt.dump_at.empty() || opt.dump_every) && opt.dump_dir.empty()) usage("--dump-at and --dump-every need --dump DIR");
   if (!opt.dump_dir.empty() && opt.dump_at.empty() && !opt.dump_every) opt.dump_every = 1;
   if (!opt.bench_json.empty() && !opt.bench) usage("--bench-json needs --bench");
+  // Output paths are taken relative to where the program was started, even
+  // though it changes to the data directory before it begins.
+  for (std::string* path : {&opt.trace, &opt.dump_dir, &opt.sheet, &opt.record, &opt.bench_json})
+    if (!path->empty()) *path = std::filesystem::absolute(*path).string();
 }

@@ -111,6 +111,9 @@ void vesa_int10(rmregs* r) {
       if (((r->ebx >> 8) & 0xFF) == 0) {
         s.window_pos[r->ebx & 1] = uint16_t(r->edx);
         ++s.window_moves;
+        for (int i = 0; i < 7; ++i) s.last_moves[i] = s.last_moves[i + 1];
+        s.last_moves[7] = uint16_t(r->edx);
+        s.last_window = uint8_t(r->ebx & 1);
       }
       r->eax = 0x004F;
       break;

@@ -1,0 +1,117 @@
+// The program end to end, headless: the sequence of steps in the trace, the
+// command line, scripted keys and frame dumps.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/run.h"
+
+namespace fs = std::filesystem;
+using namespace testrun;
+
+namespace {
+
+const std::vector<std::string> sequence = {
+    "setup",     "start",      "Intro",    "still",  "still",    "title",    "clear",       "PhongPart",   "quillonmetal",
+    "ship",      "TexMorph",   "bowl",     "MotionBlur", "PicPart", "clear", "BumpPart", "PhongTex", "LivingVirus", "EndPart"};
+
+struct ShowRun {
+  int code;
+  std::vector<std::string> trace;
+  std::string work, temp;
+};
+
+ShowRun show(const std::string& tag, const std::string& args) {
+  ShowRun r;
+  r.work = make_temp_dir(tag.c_str());
+  r.temp = make_temp_dir((tag + "-temp").c_str());
+  r.code = run_show(r.work, r.temp, "--headless --data " + quote(QUILLON_DATA) + " --trace t.jsonl " + args);
+  r.trace = read_lines(r.work + "/t.jsonl");
+  return r;
+}
+
+TEST(Show, TraceFollowsTheSequenceAndRepeats) {
+  if (!have_data()) GTEST_SKIP() << "no data built";
+  ShowRun a = show("seq", "");
+  ASSERT_EQ(a.code, 0) << read_file(a.work + "/stderr.txt");
+  std::vector<std::string> steps;
+  std::vector<std::string> hashes;
+  long n = 0, in_step = 0;
+  for (const std::string& l : a.trace) {
+    if (field(l, "ev") == "part") {
+      steps.push_back(field(l, "part"));
+      EXPECT_EQ(std::stol(field(l, "presents")), in_step) << l;
+      in_step = 0;
+    } else if (field(l, "ev").empty()) {
+      EXPECT_EQ(std::stol(field(l, "n")), ++n);
+      EXPECT_EQ(std::stol(field(l, "frame")), in_step++);
+      EXPECT_EQ(field(l, "hash").size(), 16u);
+      hashes.push_back(field(l, "hash"));
+    }
+  }
+  EXPECT_EQ(steps, sequence);
+  EXPECT_EQ(a.trace.back(), "{\"ev\":\"exit\",\"code\":0}");
+  // The extracted files are gone again.
+  EXPECT_TRUE(fs::is_empty(a.temp));
+
+  ShowRun b = show("seq2", "");
+  ASSERT_EQ(b.code, 0);
+  std::vector<std::string> hashes2;
+  for (const std::string& l : b.trace)
+    if (field(l, "ev").empty()) hashes2.push_back(field(l, "hash"));
+  EXPECT_EQ(hashes, hashes2);
+}
+
+TEST(Show, EscapeScriptAndDumps) {
+  if (!have_data()) GTEST_SKIP() << "no data built";
+  ShowRun r = show("keys", "--keys keys.txt --dump d --dump-at 1,3 2>/dev/null");
+  // (keys.txt does not exist yet: a bad script is a usage error)
+  EXPECT_EQ(r.code, 2);
+  std::ofstream(r.work + "/keys.txt") << "# hold Escape from the start\n0 press esc\n";
+  fs::create_directory(r.work + "/d");
+  int code = run_show(r.work, r.temp, "--headless --data " + quote(QUILLON_DATA) +
+                                          " --trace t.jsonl --keys keys.txt --dump d --dump-at 1,3");
+  ASSERT_EQ(code, 0);
+  std::vector<std::string> lines = read_lines(r.work + "/t.jsonl");
+  // Escape held: the setup screen is skipped, so the first presentation is the music start.
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "{\"ev\":\"part\",\"part\":\"setup\",\"presents\":0}");
+  EXPECT_TRUE(fs::exists(r.work + "/d/000001.png"));
+  EXPECT_TRUE(fs::exists(r.work + "/d/000003.png"));
+  EXPECT_FALSE(fs::exists(r.work + "/d/000002.png"));
+  std::string png = read_file(r.work + "/d/000001.png");
+  ASSERT_GT(png.size(), 33u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  // IHDR: 640 x 480, 8-bit indexed
+  EXPECT_EQ(uint8_t(png[18]), 640 >> 8);
+  EXPECT_EQ(uint8_t(png[19]), 640 & 255);
+  EXPECT_EQ(uint8_t(png[22]), 480 >> 8);
+  EXPECT_EQ(uint8_t(png[25]), 3);
+}
+
+TEST(Show, CommandLine) {
+  std::string work = make_temp_dir("cli");
+  struct {
+    std::string args;
+    int code;
+    std::string out;
+  } cases[] = {
+      {"--bogus", 2, "usage: quillon"},
+      {"--fps", 2, "needs a value"},
+      {"--fps 0", 2, "bad value"},
+      {"--dump-every 3", 2, "need --dump"},
+      {"--help", 0, "--trace FILE"},
+      {"--version", 0, "quillon "},
+  };
+  for (auto& c : cases) {
+    int code = run_show(work, work, c.args);
+    EXPECT_EQ(code, c.code) << c.args;
+    std::string out = read_file(work + "/stdout.txt") + read_file(work + "/stderr.txt");
+    EXPECT_NE(out.find(c.out), std::string::npos) << c.args << ": " << out;
+  }
+  std::ofstream(work + "/bad.txt") << "5 push esc\n";
+  EXPECT_EQ(run_show(work, work, "--keys bad.txt"), 2);
+  EXPECT_NE(read_file(work + "/stderr.txt").find("bad.txt:1"), std::string::npos);
+}
+
+}  // namespace

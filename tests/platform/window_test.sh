@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The show in a real SDL window on Xvfb: the frames reach the screen, and
+# closing the window ends the show cleanly (exit 0, nothing left in TEMP).
+set -euo pipefail
+bin=$1 data=$2 xpoke=$3
+[ -f "$data/quillon.pak" ] || { echo "no data built: skipped"; exit 77; }
+work=$(mktemp -d)
+export TEMP=$work/temp
+mkdir -p "$TEMP"
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n1 "$work/display")
+
+# Escape held: the setup screen is skipped and the parts that test it end at once.
+echo "0 press esc" >"$work/keys"
+"$bin" --data "$data" --keys "$work/keys" --trace "$work/t.jsonl" --scale 2 >"$work/out" 2>&1 &
+show=$!
+"$xpoke" wait Quillon
+size=$("$xpoke" size Quillon)
+[ "$size" = 1280x960 ] || { echo "window is $size, expected 1280x960"; exit 1; }
+
+# Wait for the first still picture (it stays three seconds) and take a screenshot.
+for _ in $(seq 300); do grep -q '"part":"still"' "$work/t.jsonl" 2>/dev/null && break; sleep 0.05; done
+sleep 0.5
+import -window root "$work/shot.png"
+/usr/bin/python3 - "$work/shot.png" <<'PY'
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+colours = im.getcolors(1 << 24)
+print("screenshot colours:", len(colours))
+sys.exit(0 if len(colours) > 16 else 1)
+PY
+
+"$xpoke" close Quillon
+code=0
+wait $show || code=$?
+[ $code -eq 0 ] || { echo "exit code $code"; cat "$work/out"; exit 1; }
+tail -n1 "$work/t.jsonl" | grep -q '"ev":"exit","code":0' || { echo "trace does not end with exit 0"; exit 1; }
+[ -z "$(ls -A "$TEMP")" ] || { echo "left behind in TEMP:"; ls -A "$TEMP"; exit 1; }
+echo "window test passed"
