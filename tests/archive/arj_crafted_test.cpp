@@ -97,12 +97,16 @@ TEST(ArchiveCrafted, BadNamesAreNeverWritten) {
     EXPECT_EQ(list_dir(x.out.path), std::vector<std::string>{"next.txt"});
   }
 
-  // A name that does not fit the platform's path buffer is refused too.
-  Member longname = stored(std::string(5000, 'n'), "long");
-  Extraction x({longname, stored("next.txt", "next")});
-  EXPECT_EQ(x.r.status, 0);
-  EXPECT_EQ(x.r.out.rfind("File name too long, Skipped nnn", 0), 0u) << x.r.out;
-  EXPECT_EQ(list_dir(x.out.path), std::vector<std::string>{"next.txt"});
+  // A path that does not fit the platform's path buffer is refused too:
+  // a long (but valid) directory prefix and a long name.
+  TempDir work, out;
+  write_file(work / "t.arj", archive({stored(std::string(300, 'n'), "long"), stored("next.txt", "next")}));
+  std::string prefix = out.path + "/";
+  while (prefix.size() < 3900) prefix += "./";
+  RunResult r = unpak({"t.arj", prefix}, work.path);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "File name too long, Skipped " + std::string(300, 'n') + "\n");
+  EXPECT_EQ(list_dir(out.path), std::vector<std::string>{"next.txt"});
 }
 
 TEST(ArchiveCrafted, StoredMemberDetails) {
