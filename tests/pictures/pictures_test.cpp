@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -168,6 +169,43 @@ TEST(DataPictures, RampTexturesRunFromDarkToBright) {
     for (int i = lo + 1; i <= hi; ++i) EXPECT_GE(lum(i), lum(i - 1) - 2) << "entry " << i;
     EXPECT_GT(lum(hi), lum(lo) + 300);
   }
+}
+
+TEST(DataPictures, CreditsScrollOverCalmGround) {
+  // The credits scroll at the left of screen5 (rows drawn from x = 1, most
+  // within 400 pixels): there the picture must be calm so the captions read,
+  // while the right side carries the picture's detail.
+  Decoded d = decode(kData + "/screen5.pcx");
+  ASSERT_EQ(d.w, 640);
+  auto lum = [&](int x, int y) {
+    int v = d.px[size_t(y) * d.w + x];
+    return d.pal[3 * v] * 3 + d.pal[3 * v + 1] * 6 + d.pal[3 * v + 2];
+  };
+  // Structure, not dither: the largest step between the mean brightness of
+  // neighbouring 16 x 16 blocks.
+  auto block = [&](int bx, int by) {
+    int sum = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) sum += lum(bx * 16 + x, by * 16 + y);
+    return sum / 256.0;
+  };
+  auto steepest = [&](int bx0, int bx1) {
+    double most = 0;
+    for (int by = 0; by < 30; ++by)
+      for (int bx = bx0; bx < bx1; ++bx) {
+        if (bx + 1 < bx1) most = std::max(most, std::fabs(block(bx + 1, by) - block(bx, by)));
+        if (by + 1 < 30) most = std::max(most, std::fabs(block(bx, by + 1) - block(bx, by)));
+      }
+    return most;
+  };
+  double left = steepest(0, 25), right = steepest(27, 40);
+  EXPECT_LT(left, 20.0);
+  EXPECT_GT(right, 4 * left);
+  // And dark, for the light caption face.
+  double mean = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 400; ++x) mean += lum(x, y);
+  EXPECT_LT(mean / (480 * 400), 150.0);
 }
 
 TEST(DataPictures, FontGlyphsSitOnTheGrid) {

@@ -26,6 +26,8 @@ size=$("$xpoke" size Quillon)
 # Wait for the first still picture (it stays three seconds) and take a screenshot.
 for _ in $(seq 300); do grep -q '"part":"still"' "$work/t.jsonl" 2>/dev/null && break; sleep 0.05; done
 sleep 0.5
+# A picture missing from the extraction directory: the archive is not extracted yet.
+! grep -q "^Can't open $TEMP/" "$work/out" || { echo "data not extracted: skipped"; exit 77; }
 import -window root "$work/shot.png"
 /usr/bin/python3 - "$work/shot.png" <<'PY'
 import sys

@@ -238,7 +238,7 @@ Picture make_screen5() {
     double b = rng.uniform();
     cv.blend(x, y, hex(0xFFFFFF), (0.2 + 0.8 * b * b) * (0.25 + 0.75 * smoothstep(250, 600, x)));
   }
-  const double mx = 500, my = 170, mr = 105;
+  const double mx = 524, my = 165, mr = 92;
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
       double dx = (x + 0.5 - mx) / mr, dy = (y + 0.5 - my) / mr;
@@ -270,10 +270,22 @@ Picture make_screen5() {
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
       double n = fbm(x / 160.0, y / 40.0, 5, 505);
-      double a = smoothstep(0.05, 0.5, n) * smoothstep(340, 560, x) * smoothstep(180, 330, y) *
-                 (1 - smoothstep(380, 470, y));
-      cv.blend(x, y, lerp(hex(0x181040), hex(0x5050A0), smoothstep(0.2, 0.7, n)), a * 0.85);
+      double a = smoothstep(0.0, 0.45, n) * smoothstep(380, 560, x) * smoothstep(150, 300, y) *
+                 (1 - smoothstep(330, 420, y));
+      cv.blend(x, y, lerp(hex(0x201850), hex(0x7070C0), smoothstep(0.2, 0.7, n)), a * 0.9);
     }
+  // A dark ridge at the lower right, lit at its rim by the moon; it sinks
+  // to nothing before the text column.
+  for (int x = 360; x < 640; ++x) {
+    double rise = smoothstep(360, 560, x);
+    double top = 480 - rise * (70 + 40 * (0.5 + 0.5 * fbm(x / 70.0, 2.5, 5, 506)));
+    for (int y = std::max(0, int(top) - 1); y < 480; ++y) {
+      double a = std::clamp(y + 1 - top, 0.0, 1.0);
+      Col rock = lerp(hex(0x0A0818), hex(0x040310), smoothstep(top, top + 60, y));
+      rock = rock + hex(0x303060) * (0.8 * std::exp(-(y - top) / 2.5));
+      cv.blend(x, y, rock, a);
+    }
+  }
   Picture pic(640, 480);
   quantize(cv, pic, 0, 252, true);
   for (int i = 253; i < 256; ++i) pic.set(i, i == 253 ? Rgb{0, 0, 0} : i == 254 ? kFontOutline : kFontFace);

@@ -10,9 +10,12 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // The direction a chrome ball reflects at texel (u, v) of an environment
-// map addressed by the normal's x and y.
+// map addressed by the normal's x and y. The engine's face normals keep z
+// pointing out of the surface but x and y pointing into it, so texel
+// (u, v) is seen where the outward normal is (128 - u, 128 - v): the map
+// is drawn turned by half a circle, and the sky then shows above.
 void reflect_dir(int u, int v, double& rx, double& ry, double& rz) {
-  double nx = (u - 128) / 127.0, ny = (v - 128) / 127.0;
+  double nx = (128 - u) / 127.0, ny = (128 - v) / 127.0;
   double l = std::hypot(nx, ny);
   if (l > 0.999) {
     nx *= 0.999 / l;
