@@ -1,4 +1,195 @@
 #include "engine/fill.h"
 
+#include "driver/font.h"
+#include "engine/fill_core.h"
+#include "engine/i32math.h"
+#include "engine/pipeline.h"
+#include "gfx/gfxengin.h"
+
 uint8_t texmap[131072];
 int32_t rndm;
+
+hullrec poly_hullxs[HULLROWS], poly_hullxe[HULLROWS];
+
+using fillcore::add32;
+using fillcore::mul32;
+using fillcore::poly3;
+using fillcore::sub32;
+
+// Lookups are masked to their arrays: coordinates within 0 .. 255 and the
+// texture numbers 0 and 1 never need it, but wrapped edge values or a wild
+// wave amplitude must not read beyond the tables.
+static inline uint8_t texel(int32_t t, int32_t u, int32_t v) {
+  return texmap[(uint32_t(t) * 65536 + uint32_t(u) * 256 + uint32_t(v)) & (sizeof texmap - 1)];
+}
+static inline int32_t height(int32_t u, int32_t v) { return buf[(uint32_t(u) * 256 + uint32_t(v)) & 65535]; }
+// Rctab entries from 256 on are 0.0; indices beyond the table read the same.
+static inline double rc(int32_t i) { return uint32_t(i) < 361 ? Rctab[i] : 0.0; }
+// Brightness trunc(Rctab[i] * scale), negative values taken as 0.
+static inline int32_t bright(int32_t i, double scale) {
+  int32_t k = trunc_i32(rc(i) * scale);
+  return k < 0 ? 0 : k;
+}
+
+void spoly3(const scrvert* S, int c0, int c1, int c2) {
+  const int32_t val[3][1] = {{c0}, {c1}, {c2}};
+  poly3<1>(S, val, [](int32_t x, int32_t y, const int32_t* v) { GFX_setpixel(x, y, uint8_t((v[0] >> 16) & 255)); });
+}
+
+void Texture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int t) {
+  const int32_t val[3][2] = {{ua, va}, {ub, vb}, {uc, vc}};
+  poly3<2>(S, val, [t](int32_t x, int32_t y, const int32_t* v) {
+    uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
+    if (c != 0) GFX_setpixel(x, y, c);  // texel 0 is transparent
+  });
+}
+
+void GorTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int sa, int sb, int sc, int t) {
+  const int32_t val[3][3] = {{ua, va, sa}, {ub, vb, sb}, {uc, vc, sc}};
+  poly3<3>(S, val, [t](int32_t x, int32_t y, const int32_t* v) {
+    uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
+    if (c == 0) return;
+    int32_t s = c + (v[2] >> 16);
+    GFX_setpixel(x, y, uint8_t(s > 127 ? 127 : s));
+  });
+}
+
+static inline int32_t iabs(int32_t a) { return int32_t(a < 0 ? 0u - uint32_t(a) : uint32_t(a)); }
+
+void mTexture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc) {
+  const int32_t val[3][2] = {{ua, va}, {ub, vb}, {uc, vc}};
+  poly3<2>(S, val, [](int32_t x, int32_t y, const int32_t* v) {
+    // Row values stay within 0 .. 256 << 16, so U and V index stab and ctab
+    // (361 entries) directly.
+    const int32_t uf = v[0], U = v[0] >> 16, V = v[1] >> 16;
+    // Rows bend along a wave over the column, columns along one of
+    // amplitude rndm over the row.
+    const int32_t A = int32_t((int64_t(uf) * stab[U]) >> 16) / 65536;
+    const int32_t row = iabs(add32(A, V));
+    const int32_t B = int32_t((int64_t(sub32(V, mul32(rndm, 65536))) * ctab[V]) >> 16) / 65536;
+    const int32_t column = iabs(add32(B, U));
+    GFX_setpixel(x, y, texmap[uint32_t(add32(mul32(row, 256), column)) & (sizeof texmap - 1)]);
+  });
+}
+
+void V_Fastphong_poly3(const scrvert* S, int aa, int ab, int ac) {
+  const int32_t val[3][1] = {{aa}, {ab}, {ac}};
+  poly3<1>(S, val, [](int32_t x, int32_t y, const int32_t* v) {
+    GFX_setpixel(x, y, uint8_t(32 + bright(v[0] >> 16, 75.0)));
+  });
+}
+
+void PhongTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int aa, int ab, int ac, int t) {
+  const int32_t val[3][3] = {{ua, va, aa}, {ub, vb, ab}, {uc, vc, ac}};
+  poly3<3>(S, val, [t](int32_t x, int32_t y, const int32_t* v) {
+    uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
+    if (c == 0) return;
+    int32_t s = c + bright(v[2] >> 16, 32.0);
+    GFX_setpixel(x, y, uint8_t(s > 127 ? 127 : s));
+  });
+}
+
+void Bump_poly3(const scrvert* S, int aa, int ab, int ac, int ua, int va, int ub, int vb, int uc, int vc) {
+  const int32_t val[3][3] = {{aa, ua, va}, {ab, ub, vb}, {ac, uc, vc}};
+  poly3<3>(S, val, [](int32_t x, int32_t y, const int32_t* v) {
+    // A height lowers the angle by up to 31 degrees; below 0 it wraps to
+    // the end of the table, where the cosine is near 1 again.
+    int32_t i = sub32(v[0] >> 16, height(v[1] >> 16, v[2] >> 16) / 8);
+    if (i < 0) i = add32(i, 255);
+    GFX_setpixel(x, y, uint8_t(32 + bright(i, 75.0)));
+  });
+}
+
+// sx = cx + (-Zc * x) / (z - Zc), likewise sy, kept in 16 bits. A vertex on
+// the eye plane (z = Zc) has no projection; its triangles are not drawn.
+// Truncating division that wraps INT32_MIN / -1 instead of trapping.
+static inline int32_t div32(int32_t a, int32_t b) { return b == -1 ? int32_t(0u - uint32_t(a)) : a / b; }
+
+static inline bool project(const vertexrec& P, int cx, int cy, scrvert& s) {
+  const int32_t d = sub32(P.z, Zc);
+  if (d == 0) return false;
+  s.x = int16_t(add32(cx, div32(mul32(-Zc, P.x), d)));
+  s.y = int16_t(add32(cy, div32(mul32(-Zc, P.y), d)));
+  return true;
+}
+
+static inline bool project3(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int cx, int cy, scrvert* S) {
+  // All three are projected, as they always were, before any is used.
+  bool a = project(P, cx, cy, S[0]), b = project(Q, cx, cy, S[1]), c = project(R, cx, cy, S[2]);
+  return a && b && c;
+}
+
+void Gouraudtria(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int c0, int c1, int c2, int cx, int cy) {
+  scrvert S[3];
+  if (project3(P, Q, R, cx, cy, S)) spoly3(S, c0, c1, c2);
+}
+
+void Texture_triangle(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int cx, int cy, int ua, int va,
+                      int ub, int vb, int uc, int vc, int t) {
+  scrvert S[3];
+  if (project3(P, Q, R, cx, cy, S)) Texture_poly3(S, ua, va, ub, vb, uc, vc, t);
+}
+
+void GorTex_triangle(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int cx, int cy, int ua, int va,
+                     int ub, int vb, int uc, int vc, int sa, int sb, int sc, int t) {
+  scrvert S[3];
+  if (project3(P, Q, R, cx, cy, S)) GorTex_poly3(S, ua, va, ub, vb, uc, vc, sa, sb, sc, t);
+}
+
+// A quad P1 P2 P4 P3 (around its outline) is split along P1-P4: first
+// (S1, S3, S4), then (S1, S2, S4), which wins on the shared edge.
+template <class Tri>
+static void quad(const vertexrec& P1, const vertexrec& P2, const vertexrec& P3, const vertexrec& P4, int cx, int cy,
+                 Tri&& tri) {
+  scrvert s[4];
+  bool ok[4];
+  ok[0] = project(P1, cx, cy, s[0]);
+  ok[1] = project(P2, cx, cy, s[1]);
+  ok[2] = project(P3, cx, cy, s[2]);
+  ok[3] = project(P4, cx, cy, s[3]);
+  if (ok[0] && ok[2] && ok[3]) {
+    const scrvert S[3] = {s[0], s[2], s[3]};
+    tri(S, 2);
+  }
+  if (ok[0] && ok[1] && ok[3]) {
+    const scrvert S[3] = {s[0], s[1], s[3]};
+    tri(S, 1);
+  }
+}
+
+void Textureface(const vertexrec& P1, const vertexrec& P2, const vertexrec& P3, const vertexrec& P4, int cx, int cy,
+                 int ua, int va, int ub, int vb, int uc, int vc, int ud, int vd, int t) {
+  quad(P1, P2, P3, P4, cx, cy, [&](const scrvert* S, int second) {
+    if (second == 2)
+      Texture_poly3(S, ua, va, uc, vc, ud, vd, t);
+    else
+      Texture_poly3(S, ua, va, ub, vb, ud, vd, t);
+  });
+}
+
+void mTextureFace(const vertexrec& P1, const vertexrec& P2, const vertexrec& P3, const vertexrec& P4, int cx, int cy,
+                  int ua, int va, int ub, int vb, int uc, int vc, int ud, int vd) {
+  quad(P1, P2, P3, P4, cx, cy, [&](const scrvert* S, int second) {
+    if (second == 2)
+      mTexture_poly3(S, ua, va, uc, vc, ud, vd);
+    else
+      mTexture_poly3(S, ua, va, ub, vb, ud, vd);
+  });
+}
+
+void Phong_tria(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int aa, int ab, int ac, int cx, int cy) {
+  scrvert S[3];
+  if (project3(P, Q, R, cx, cy, S)) V_Fastphong_poly3(S, aa, ab, ac);
+}
+
+void PhongTex_Triangle(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int cx, int cy, int ua, int va,
+                       int ub, int vb, int uc, int vc, int aa, int ab, int ac, int t) {
+  scrvert S[3];
+  if (project3(P, Q, R, cx, cy, S)) PhongTex_poly3(S, ua, va, ub, vb, uc, vc, aa, ab, ac, t);
+}
+
+void Bump_tria(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int aa, int ab, int ac, int ua, int va,
+               int ub, int vb, int uc, int vc, int cx, int cy) {
+  scrvert S[3];
+  if (project3(P, Q, R, cx, cy, S)) Bump_poly3(S, aa, ab, ac, ua, va, ub, vb, uc, vc);
+}

@@ -77,7 +77,9 @@ void Normierevektor(int32_t x, int32_t y, int32_t z, vec3* out) {
   double fx = x * (1.0 / 65536), fy = y * (1.0 / 65536), fz = z * (1.0 / 65536);
   double s = fx * fx + fy * fy + fz * fz;
   if (s <= 0) return;
-  int32_t k = int32_t(65536 / std::sqrt(s));
+  // Very short vectors (vertex normals of opposite faces) give a k beyond
+  // 32 bits; trunc_i32 keeps that case defined.
+  int32_t k = trunc_i32(65536 / std::sqrt(s));
   out->x = int32_t((int64_t(x) * k) >> 16);
   out->y = int32_t((int64_t(y) * k) >> 16);
   out->z = int32_t((int64_t(z) * k) >> 16);

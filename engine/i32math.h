@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "engine/types.h"
 
@@ -21,6 +22,13 @@ void Calcnormvek(const vertexrec& P1, const vertexrec& P2, const vertexrec& P3, 
 // Unit vector in 16.16; a zero vector leaves out untouched. out may alias
 // the input's storage (the arguments are taken by value).
 void Normierevektor(int32_t x, int32_t y, int32_t z, vec3* out);
+
+// A double truncated toward zero to 32 bits. Values outside the range and
+// NaN give INT32_MIN, what the FPU's conversion stores for them, so that the
+// conversion is defined whatever the input.
+inline int32_t trunc_i32(double v) {
+  return (v > -2147483649.0 && v < 2147483648.0) ? int32_t(v) : std::numeric_limits<int32_t>::min();
+}
 
 extern double Rctab[361];
 extern int32_t stab[361], ctab[361];

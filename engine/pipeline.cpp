@@ -14,3 +14,201 @@ vec3 light;
 uint8_t phix, phiy, phiz, phix1, phiy1, phiz1;
 int32_t rotx[9], roty[9], rotz[9], rotx1[9], roty1[9], rotz1[9];
 int32_t timer, pos, pos1;
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "driver/demo.h"
+#include "driver/font.h"
+#include "engine/i32math.h"
+#include "platform/system.h"
+
+// The pipeline's integer arithmetic wraps in two's complement as it always
+// did; sums and products go through uint32_t so that the wrap is defined.
+static inline int32_t add32(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+static inline int32_t sub32(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+static inline int32_t mul32(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+// (a * b) >> 16 with the product in 64 bits, flooring, low 32 bits kept.
+static inline int32_t mulshr16(int32_t a, int32_t b) { return int32_t((int64_t(a) * b) >> 16); }
+
+[[noreturn]] static void mesh_fail(const char* why) {
+  std::fprintf(stderr, "quillon: mesh file %s: %s\n", fname, why);
+  sys_exit(1);
+}
+
+void load_mesh(const char* name, std::initializer_list<meshobj> objects) {
+  build_fname(name);
+  // The counts come from the part; they must fit the arrays before anything
+  // is read.
+  long verts = 0, faces = 0;
+  for (const meshobj& o : objects) {
+    if (o.verts < 0 || o.faces < 0) mesh_fail("negative vertex or face count");
+    verts += o.verts;
+    faces += o.faces;
+    if (verts > MAXVERT || faces > MAXFACE) mesh_fail("more vertices or faces than the arrays hold");
+  }
+  struct closer {
+    void operator()(FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<FILE, closer> file(std::fopen(fname, "rb"));
+  if (!file) mesh_fail("cannot be opened");
+  FILE* f = file.get();
+
+  int first = 0, face = 0;
+  for (const meshobj& o : objects) {
+    for (int i = first; i < first + o.verts; ++i) {
+      fvec3& t = tst[i];
+      if (std::fscanf(f, "%g %g %g", &t.x, &t.y, &t.z) != 3) mesh_fail("short or malformed vertex list");
+    }
+    for (int k = 0; k < o.faces; ++k, ++face) {
+      facerec& r = facelist[face];
+      if (std::fscanf(f, "%d %d %d", &r.a, &r.b, &r.c) != 3) mesh_fail("short or malformed face list");
+      // A corner outside its own object would address vertices of another
+      // object or beyond the arrays.
+      for (int32_t c : {r.a, r.b, r.c})
+        if (c < 0 || c >= o.verts) mesh_fail("face corner outside its object");
+      r.a += first;
+      r.b += first;
+      r.c += first;
+    }
+    first += o.verts;
+  }
+  file.reset();
+  for (int k = 0; k < face; ++k) facelist[k].n = k;
+}
+
+void scale_vertices(int first, int count, float s) {
+  for (int i = first; i < first + count; ++i) {
+    // Single-precision products, truncated toward zero.
+    point1[i].x = trunc_i32(tst[i].x * s);
+    point1[i].y = trunc_i32(tst[i].y * s);
+    point1[i].z = trunc_i32(tst[i].z * s);
+  }
+}
+
+void transform_vertex(const vec3& in, vertexrec& out) {
+  const int32_t X = in.x, Y = in.y, Z = in.z;
+  // About y, then z, then x; every step truncates by its division by 128.
+  out.mx = add32(mul32(roty[2], Z), mul32(roty[0], X)) / 128;
+  out.my = sub32(mul32(rotz[4], Y), mul32(rotz[3], out.mx)) / 128;
+  out.mz = add32(mul32(roty[8], Z), mul32(roty[6], X)) / 128;
+  out.x = add32(mul32(rotz[1], Y), mul32(rotz[0], out.mx)) / 128;
+  out.y = add32(mul32(rotx[4], out.my), mul32(rotx[5], out.mz)) / 128;
+  out.z = sub32(mul32(rotx[8], out.mz), mul32(rotx[7], out.my)) / 128;
+}
+
+void transform_vertices(int first, int count) {
+  for (int i = first; i < first + count; ++i) transform_vertex(point1[i], p[i]);
+}
+
+int face_pass(int first, int count) {
+  int visible = 0;
+  for (int f = first; f < first + count; ++f) {
+    const facerec& r = facelist[f];
+    Calcnormvek(p[r.a], p[r.b], p[r.c], &norms[f]);
+    Normierevektor(norms[f].x, norms[f].y, norms[f].z, &norms[f]);
+    // z = 0 counts as facing the viewer.
+    if (norms[f].z * (1.0 / 65536) < 0) continue;
+    indx[visible].face = f;
+    indx[visible].key = add32(add32(p[r.a].z, p[r.b].z), p[r.c].z) / 3;
+    ++visible;
+  }
+  return visible;
+}
+
+void vertex_normal_pass(int firstvert, int nverts, int firstface, int nfaces) {
+  for (int i = firstvert; i < firstvert + nverts; ++i) gnorm[i] = {0, 0, 0};
+  // Hidden faces count too: a silhouette vertex needs both sides.
+  for (int f = firstface; f < firstface + nfaces; ++f) {
+    const facerec& r = facelist[f];
+    const vec3& n = norms[r.n];
+    for (int32_t c : {r.a, r.b, r.c}) {
+      gnorm[c].x = add32(gnorm[c].x, n.x);
+      gnorm[c].y = add32(gnorm[c].y, n.y);
+      gnorm[c].z = add32(gnorm[c].z, n.z);
+    }
+  }
+  for (int i = firstvert; i < firstvert + nverts; ++i) Normierevektor(gnorm[i].x, gnorm[i].y, gnorm[i].z, &gnorm[i]);
+}
+
+// Hoare partition around the middle key; the upper part loops instead of
+// recursing. This exact form fixes the drawing order of equal keys.
+void quicksort(int lo, int hi) {
+  for (;;) {
+    int i = lo, j = hi;
+    const int32_t pivot = indx[(lo + hi) / 2].key;
+    while (i < j) {
+      while (indx[i].key < pivot) ++i;
+      while (indx[j].key > pivot) --j;
+      if (i <= j) {
+        std::swap(indx[i], indx[j]);
+        ++i;
+        --j;
+      }
+    }
+    if (lo < j) quicksort(lo, j);
+    if (i >= hi) return;
+    lo = i;
+  }
+}
+
+int32_t light_dot(const vec3& n) {
+  return add32(add32(mulshr16(n.x, light.x), mulshr16(n.y, light.y)), mulshr16(n.z, light.z));
+}
+
+int32_t phong_angle(int32_t d) {
+  // Exactly opposite vectors can come out a hair beyond -1 or 1 after the
+  // flooring shifts; the arc cosine is taken of the limited value.
+  double c = d / 65536.0;
+  if (c > 1.0) c = 1.0;
+  if (c < -1.0) c = -1.0;
+  return trunc_i32(std::acos(c) * 180 * (1 / 3.141592653589793));
+}
+
+void shade_phong(int count) {
+  for (int e = 0; e < count; ++e) {
+    facerec& r = facelist[indx[e].face];
+    r.ca = phong_angle(light_dot(gnorm[r.a]));
+    r.cb = phong_angle(light_dot(gnorm[r.b]));
+    r.cc = phong_angle(light_dot(gnorm[r.c]));
+  }
+}
+
+static int32_t intensity(int32_t d, int32_t scale) { return d <= 0 ? 0 : mul32(d, scale) / 65536; }
+
+void shade_intensity(int count, int32_t scale) {
+  for (int e = 0; e < count; ++e) {
+    facerec& r = facelist[indx[e].face];
+    r.ca = intensity(light_dot(gnorm[r.a]), scale);
+    r.cb = intensity(light_dot(gnorm[r.b]), scale);
+    r.cc = intensity(light_dot(gnorm[r.c]), scale);
+  }
+}
+
+static int32_t envcoord(int32_t n, int32_t offset) { return add32(mul32(n, 127) / 65536, offset); }
+
+void shade_env(int count, int32_t offset) {
+  for (int e = 0; e < count; ++e) {
+    facerec& r = facelist[indx[e].face];
+    r.ua = envcoord(gnorm[r.a].x, offset);
+    r.va = envcoord(gnorm[r.a].y, offset);
+    r.ub = envcoord(gnorm[r.b].x, offset);
+    r.vb = envcoord(gnorm[r.b].y, offset);
+    r.uc = envcoord(gnorm[r.c].x, offset);
+    r.vc = envcoord(gnorm[r.c].y, offset);
+  }
+}
+
+void caption_motion(int32_t& row, int32_t& flag, const char* text, const char* text2) {
+  if (row < 480) {
+    puttext(1, row, text);
+    if (text2) puttext(1, row + 25, text2);
+  }
+  if (flag == 0)
+    row -= 2;
+  else
+    row += 1;
+  if (row < 440) flag = 1;
+}
