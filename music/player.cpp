@@ -169,7 +169,9 @@ int player_load_dmf(const char* filename) {
   const char* type = openmpt_module_get_metadata(m, "type");
   bool dmf = type && std::strcmp(type, "dmf") == 0;
   openmpt_free_string(type);
-  if (!dmf) {
+  // A module without note tracks (a bare header, say) would load and play
+  // nothing; the kit takes it for what it is, not a usable song.
+  if (!dmf || openmpt_module_get_num_channels(m) < 2 || openmpt_module_get_num_orders(m) < 1) {
     openmpt_module_destroy(m);
     return 2;
   }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +16,9 @@
 #include <vector>
 
 #include <unistd.h>
+
+#include "gfx/gfx_tool.h"
+#include "gfx/gfxengin.h"
 
 namespace fs = std::filesystem;
 
@@ -32,35 +37,57 @@ uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
 
 struct Decoded {
   int w = 0, h = 0;
-  std::vector<uint8_t> px;  // w x h
-  uint8_t pal[768] = {};
-  bool beyond = false;  // a run wrote past the end of its row
+  std::vector<uint8_t> px;  // w x h, as the show's reader left them in the page
+  uint8_t pal[768];
+  bool outside = false;     // the reader wrote beyond the picture's w x h
+  bool crossing = false;    // a run of the file runs over the end of a row
 };
 
-// Decodes the way the show's reader does: runs are not cut at the end of a
-// row, so a writer whose runs cross rows shows up as pixels beyond XMax.
-Decoded decode(const std::vector<uint8_t>& b) {
+// Loads a picture with the show's own reader into page 0 at (0, 0). It is
+// loaded twice, over a page of 0 and over a page of 255, so that any pixel
+// written outside the picture shows.
+Decoded decode(const std::string& path) {
+  static const bool ready = (GFX_init(640, 1020, 0, 0), true);
+  (void)ready;
+  std::vector<uint8_t> b = slurp(path);
   Decoded d;
+  if (b.size() < 128) return d;
   d.w = le16(b, 8) + 1;
   d.h = le16(b, 10) + 1;
-  d.px.assign(size_t(d.w) * d.h, 0);
-  size_t pos = 128;
-  for (int y = 0; y < d.h; ++y)
-    for (int x = 0; x < d.w;) {
-      int v = pos < b.size() ? b[pos++] : 0, n = 1;
-      if (v >= 0xC0) {
-        n = std::max(1, v & 0x3F);
-        v = pos < b.size() ? b[pos++] : 0;
+  const pagerec& page = GFX_pagedata[0];
+  if (d.w > page.xsize || d.h > page.ysize) return d;
+  GFX_setdrawpage(0, 0, 0);
+  for (int fill : {0, 255}) {
+    GFX_wipepage(uint8_t(fill));
+    std::memset(d.pal, 0xAA, sizeof d.pal);  // 0xAA is no 6-bit value
+    GFX_loadpcx(path.c_str(), d.pal);
+    if (fill == 0) d.px.assign(size_t(d.w) * d.h, 0);
+    for (int y = 0; y < page.ysize; ++y)
+      for (int x = 0; x < page.xsize; ++x) {
+        uint8_t v = page.adr[size_t(y) * page.xsize + x];
+        if (x < d.w && y < d.h) {
+          if (fill == 0) d.px[size_t(y) * d.w + x] = v;
+        } else if (v != fill) {
+          d.outside = true;
+        }
       }
-      for (int k = 0; k < n; ++k, ++x) {
-        if (x < d.w)
-          d.px[size_t(y) * d.w + x] = uint8_t(v);
-        else
-          d.beyond = true;
+  }
+  // The reader does not stop a run at the row's end, so the file's runs
+  // must end there themselves.
+  size_t pos = 128;
+  for (int y = 0; y < d.h && pos < b.size(); ++y) {
+    int x = 0;
+    while (x < d.w && pos < b.size()) {
+      int v = b[pos++];
+      if (v >= 0xC0) {
+        x += std::max(1, v & 0x3F);
+        ++pos;
+      } else {
+        ++x;
       }
     }
-  if (b.size() >= 769 && b[b.size() - 769] == 12)
-    for (int i = 0; i < 768; ++i) d.pal[i] = b[b.size() - 768 + size_t(i)] >> 2;
+    if (x != d.w) d.crossing = true;
+  }
   return d;
 }
 
@@ -105,9 +132,11 @@ TEST(DataPictures, EveryPictureFitsItsPart) {
     EXPECT_EQ(le16(b, 6), 0);
     EXPECT_EQ(b[65], 1);
     EXPECT_EQ(b[b.size() - 769], 12) << "palette marker";
-    Decoded d = decode(b);
+    Decoded d = decode(kData + "/" + s.name);
     EXPECT_EQ(le16(b, 66), d.w);
-    EXPECT_FALSE(d.beyond) << "a run crosses the end of a row";
+    EXPECT_FALSE(d.crossing) << "a run crosses the end of a row";
+    EXPECT_FALSE(d.outside) << "pixels land outside the picture";
+    for (uint8_t c : d.pal) ASSERT_LE(c, 63) << "palette not read";
     if (s.w) {
       EXPECT_EQ(d.w, s.w);
       EXPECT_EQ(d.h, s.h);
@@ -134,7 +163,7 @@ TEST(DataPictures, RampTexturesRunFromDarkToBright) {
   // least as bright as the one before (allowing small steps back).
   for (const char* name : {"tex.pcx", "tex2.pcx", "screen3.pcx"}) {
     SCOPED_TRACE(name);
-    Decoded d = decode(slurp(kData + "/" + name));
+    Decoded d = decode(kData + "/" + name);
     int lo = std::string(name) == "screen3.pcx" ? 1 : 64, hi = std::string(name) == "screen3.pcx" ? 31 : 127;
     auto lum = [&](int i) { return d.pal[3 * i] * 3 + d.pal[3 * i + 1] * 6 + d.pal[3 * i + 2]; };
     for (int i = lo + 1; i <= hi; ++i) EXPECT_GE(lum(i), lum(i - 1) - 2) << "entry " << i;
@@ -142,8 +171,45 @@ TEST(DataPictures, RampTexturesRunFromDarkToBright) {
   }
 }
 
+TEST(DataPictures, CreditsScrollOverCalmGround) {
+  // The credits scroll at the left of screen5 (rows drawn from x = 1, most
+  // within 400 pixels): there the picture must be calm so the captions read,
+  // while the right side carries the picture's detail.
+  Decoded d = decode(kData + "/screen5.pcx");
+  ASSERT_EQ(d.w, 640);
+  auto lum = [&](int x, int y) {
+    int v = d.px[size_t(y) * d.w + x];
+    return d.pal[3 * v] * 3 + d.pal[3 * v + 1] * 6 + d.pal[3 * v + 2];
+  };
+  // Structure, not dither: the largest step between the mean brightness of
+  // neighbouring 16 x 16 blocks.
+  auto block = [&](int bx, int by) {
+    int sum = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) sum += lum(bx * 16 + x, by * 16 + y);
+    return sum / 256.0;
+  };
+  auto steepest = [&](int bx0, int bx1) {
+    double most = 0;
+    for (int by = 0; by < 30; ++by)
+      for (int bx = bx0; bx < bx1; ++bx) {
+        if (bx + 1 < bx1) most = std::max(most, std::fabs(block(bx + 1, by) - block(bx, by)));
+        if (by + 1 < 30) most = std::max(most, std::fabs(block(bx, by + 1) - block(bx, by)));
+      }
+    return most;
+  };
+  double left = steepest(0, 25), right = steepest(27, 40);
+  EXPECT_LT(left, 20.0);
+  EXPECT_GT(right, 4 * left);
+  // And dark, for the light caption face.
+  double mean = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 400; ++x) mean += lum(x, y);
+  EXPECT_LT(mean / (480 * 400), 150.0);
+}
+
 TEST(DataPictures, FontGlyphsSitOnTheGrid) {
-  Decoded f = decode(slurp(kData + "/font24.dat"));
+  Decoded f = decode(kData + "/font24.dat");
   ASSERT_GE(f.w, 625);
   ASSERT_GE(f.h, 47);
   std::vector<bool> inside(f.px.size(), false);
@@ -176,8 +242,8 @@ TEST(DataPictures, FontGlyphsSitOnTheGrid) {
 TEST(DataPictures, CaptionColoursAgree) {
   // The setup screen sends entries 0..254, so its 254 must be the font's
   // outline colour; the credits background leaves 253..255 alone.
-  Decoded font = decode(slurp(kData + "/font24.dat"));
-  Decoded setup = decode(slurp(kData + "/setup.pcx"));
+  Decoded font = decode(kData + "/font24.dat");
+  Decoded setup = decode(kData + "/setup.pcx");
   for (int k = 0; k < 3; ++k) EXPECT_EQ(setup.pal[3 * 254 + k], font.pal[3 * 254 + k]);
   // Face and outline differ clearly in brightness, so captions read.
   auto lum = [&](int i) { return font.pal[3 * i] * 3 + font.pal[3 * i + 1] * 6 + font.pal[3 * i + 2]; };
@@ -255,6 +321,9 @@ TEST(DataArchive, HoldsEveryDataFileWithEveryMethod) {
   // The files read from the current directory lie beside the archive.
   for (const char* name : {"font24.dat", "setup.pcx", "fiction.dmf"}) EXPECT_EQ(byname.count(name), 0u) << name;
   EXPECT_EQ(methods, (std::set<int>{0, 1, 2, 3, 4}));
+  // arj itself finds every header and member intact.
+  std::string cmd = "arj t -y " + kData + "/quillon.pak </dev/null >/dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   // With the meshes built, all nine are in, zorbel.9 as a text member.
   if (fs::exists(kData + "/zorbel.9")) {
     for (int n = 1; n <= 9; ++n) EXPECT_EQ(byname.count("zorbel." + std::to_string(n)), 1u) << n;

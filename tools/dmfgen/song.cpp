@@ -256,7 +256,7 @@ void write_section(song& s, int order, const section& x) {
           c.neff = 8;
           c.nparam = 0x23;
         }
-        if (end < next) s.stop(tr, end + d);
+        if (end < next || i + 1 == m.size()) s.stop(tr, end + d);  // nothing rings on into the next order
       }
     }
   }

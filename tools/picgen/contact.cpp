@@ -44,6 +44,28 @@ void place(Sheet& sh, const Picture& pic, int x0, int y0, int maxw, int maxh) {
     }
 }
 
+// The setup screen as the viewer sees it: the default value labels drawn
+// with the font's glyphs, entry 255 from the font's palette.
+void with_labels(Picture& setup, const Picture& font) {
+  const std::string order = kGlyphOrder;
+  struct Label {
+    const char* text;
+    int x, y;
+  } labels[4] = {{"GRAVIS ULTRASOUND", 120, 85}, {"220", 140, 145}, {"5", 80, 205}, {"1", 80, 270}};
+  for (const Label& l : labels)
+    for (size_t k = 0; l.text[k]; ++k) {
+      size_t i = order.find(l.text[k]);
+      if (i == std::string::npos) continue;
+      int gx = i < 25 ? 25 * int(i) : 25 * int(i - 25), gy = i < 25 ? 0 : 25;
+      for (int y = 0; y < 22; ++y)
+        for (int x = 0; x < 24; ++x) {
+          uint8_t v = font.at(gx + x, gy + y);
+          if (v) setup.at(l.x + 22 * int(k) + x, l.y + y) = v;
+        }
+    }
+  for (int k = 0; k < 3; ++k) setup.pal[3 * 255 + k] = font.pal[3 * 255 + k];
+}
+
 struct MeshInfo {
   const char* name;
   double scale;
@@ -144,7 +166,7 @@ int main(int argc, char** argv) {
   };
   const int npics = int(sizeof pics / sizeof pics[0]);
   const int prow = (npics + kCols - 1) / kCols, mrow = (9 + kCols - 1) / kCols;
-  const int fonth = 130;
+  const int fonth = 130 + 150;
   Sheet sh(kCols * kCellW, fonth + (prow + mrow) * (kCellH + 24));
 
   Picture font(1, 1);
@@ -162,6 +184,29 @@ int main(int argc, char** argv) {
       }
     sh.label("FONT24 DAT", 10, 4);
   }
+  Picture bg(1, 1);
+  if (read_pcx(dir + "/screen3.pcx", bg)) {
+    // The shared background as the parts recolour it: entries 1..31 get
+    // each part's ramp (Intro scene 3 keeps the picture's own).
+    sh.label("SCREEN3 IN THE COLOURS OF THE PARTS", 10, 132);
+    auto ramp = [](int part, int i, int k) {
+      switch (part) {
+        case 1: return k == 0 ? 0 : k == 1 ? i / 2 : i;                        // Phong shading
+        case 2: return k == 0 ? i / 2 : k == 1 ? 0 : int(i * 1.25);            // metal
+        case 3: return i;                                                      // morph
+        case 4: return k == 0 ? 0 : k == 1 ? 3 * i / 2 : 2 * i / 3;            // bump
+        case 5: return k == 0 ? int(1.5 * i) : 0;                              // Phong mapping
+        default: return k == 1 ? 0 : i;                                        // living virus
+      }
+    };
+    for (int part = 0; part < 7; ++part) {
+      Picture v = bg;
+      if (part > 0)
+        for (int i = 1; i < 32; ++i)
+          for (int k = 0; k < 3; ++k) v.pal[size_t(3 * i + k)] = uint8_t(ramp(part, i, k));
+      place(sh, v, 10 + part * 186, 152, 180, 135);
+    }
+  }
   for (int i = 0; i < npics; ++i) {
     int x0 = (i % kCols) * kCellW + 5, y0 = fonth + (i / kCols) * (kCellH + 24);
     std::string name = pics[i];
@@ -169,7 +214,9 @@ int main(int argc, char** argv) {
     std::string shown = name;
     for (char& c : shown) c = c == '.' ? ' ' : char(std::toupper(c));
     sh.label(shown, x0, y0 + 2);
-    if (read_pcx(dir + "/" + name, pic)) place(sh, pic, x0, y0 + 22, kCellW - 10, kCellH - 6);
+    if (!read_pcx(dir + "/" + name, pic)) continue;
+    if (name == "setup.pcx" && font.w > 1) with_labels(pic, font);
+    place(sh, pic, x0, y0 + 22, kCellW - 10, kCellH - 6);
   }
   for (int i = 0; i < 9; ++i) {
     int x0 = (i % kCols) * kCellW, y0 = fonth + (prow + i / kCols) * (kCellH + 24);

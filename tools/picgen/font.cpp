@@ -43,9 +43,34 @@ Picture make_font24() {
   return pic;
 }
 
+namespace {
+// A rounded glass panel: a soft gradient, a light rim and a drop shadow.
+void panel(Canvas& cv, double x0, double y0, double x1, double y1, double r, Col top, Col bottom, Col rim,
+           double alpha) {
+  for (int y = int(y0) - 12; y < int(y1) + 14; ++y)
+    for (int x = int(x0) - 12; x < int(x1) + 14; ++x) {
+      double px = x + 0.5, py = y + 0.5;
+      auto box = [&](double ox, double oy) {
+        double qx = std::max({x0 + r - (px - ox), (px - ox) - (x1 - r), 0.0});
+        double qy = std::max({y0 + r - (py - oy), (py - oy) - (y1 - r), 0.0});
+        return std::hypot(qx, qy) - r;  // < 0 inside
+      };
+      double sd = box(5, 6);
+      cv.blend(x, y, hex(0x000000), 0.5 * (1 - smoothstep(-4, 8, sd)));
+      double d = box(0, 0);
+      if (d > 1) continue;
+      double a = std::clamp(0.5 - d, 0.0, 1.0);
+      Col c = lerp(top, bottom, std::clamp((py - y0) / (y1 - y0), 0.0, 1.0));
+      cv.blend(x, y, c, a * alpha);
+      double edge = std::fabs(d + 1.0);
+      cv.blend(x, y, rim, (1 - smoothstep(0.0, 1.2, edge)) * (0.5 + 0.5 * (1 - (py - y0) / (y1 - y0))));
+    }
+}
+}  // namespace
+
 Picture make_setup() {
   Canvas cv(640, 480);
-  // Deep blue night with a soft vignette and faint clouds.
+  // Deep blue night with faint clouds and a vignette.
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
       double t = y / 479.0;
@@ -56,40 +81,63 @@ Picture make_setup() {
       c = c * (1.0 - 0.45 * std::min(1.0, vx * vx + vy * vy));
       cv.at(x, y) = c;
     }
-  // Panels behind the four rows: the labels sit at (120, 85), (140, 145),
-  // (80, 205) and (80, 270), 22 rows high, titles just above them.
+  Lettering logo = make_lettering("QUILLON", 320, 12, 32, 1.05, 5, true, 16);
+  draw_glow(cv, logo, 3.5, 12, hex(0x3050FF), 0.7);
+  draw_chrome(cv, logo, 3.4, hex(0x2040A0), hex(0xF0F4FF), hex(0x402010), hex(0xFFFFFF));
+
+  panel(cv, 40, 52, 600, 318, 14, hex(0x1A2860), hex(0x0A1030), hex(0x8090E0), 0.8);
+  // The four rows: a title just above each value label and a dark inset
+  // field where the label is drawn at (120, 85), (140, 145), (80, 205) and
+  // (80, 270), 22 rows high; the widest labels are 17, 3, 2 and 1 glyphs.
   struct Row {
     const char* title;
-    int x, y, width;
-  } rows[4] = {{"SOUND DEVICE", 120, 85, 400}, {"PORT", 140, 145, 100}, {"IRQ", 80, 205, 70}, {"DMA", 80, 270, 50}};
+    const char* hint;
+    int x, y, glyphs;
+  } rows[4] = {{"SOUND DEVICE", "", 120, 85, 17},
+               {"PORT", "", 140, 145, 3},
+               {"IRQ", "5 - 13", 80, 205, 2},
+               {"DMA", "1 - 7", 80, 270, 1}};
   for (const Row& r : rows) {
-    int x0 = r.x - 14, y0 = r.y - 28, x1 = r.x + r.width + 14, y1 = r.y + 30;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        double ex = std::min(x - x0, x1 - 1 - x), ey = std::min(y - y0, y1 - 1 - y);
-        double edge = std::min(ex, ey);
-        double a = edge < 1 ? 0.9 : 0.55;
-        Col panel = edge < 1 ? hex(0x6A7BC0) : lerp(hex(0x10183A), hex(0x060A1C), double(y - y0) / (y1 - y0));
-        cv.blend(x, y, panel, a);
+    double fx0 = r.x - 8, fy0 = r.y - 4, fx1 = r.x + 22 * r.glyphs + 8, fy1 = r.y + 25;
+    panel(cv, fx0, fy0, fx1, fy1, 5, hex(0x040616), hex(0x0A0E28), hex(0x4050A0), 0.9);
+    Lettering t = make_lettering(r.title, r.x - 6, r.y - 22, 11, 0.9, 3.5, false, 4);
+    draw_glow(cv, t, 1, 3, hex(0x000000), 0.8, 1, 1);
+    draw_flat(cv, t, 1.0, hex(0x9FC0FF));
+    if (*r.hint) {
+      Lettering h = make_lettering(r.hint, fx1 + 12, r.y + 6, 10, 0.85, 3.5, false, 4);
+      draw_flat(cv, h, 0.9, hex(0x6070A8));
+    }
+  }
+  // A loudspeaker in the empty corner of the panel, with sound rings.
+  const double sx = 470, sy = 220;
+  for (int y = 140; y < 310; ++y)
+    for (int x = 380; x < 590; ++x) {
+      double px = x + 0.5 - sx, py = y + 0.5 - sy;
+      double r = std::hypot(px, py);
+      double a = std::atan2(py, px);
+      if (std::fabs(a) < 0.75) {
+        for (int k = 0; k < 3; ++k) {
+          double rr = 42 + 22 * k;
+          cv.blend(x, y, hex(0x8FB4FF), (1 - smoothstep(0.0, 2.2, std::fabs(r - rr))) * (0.8 - 0.2 * k) *
+                                           (1 - smoothstep(0.55, 0.75, std::fabs(a))));
+        }
       }
-    Lettering t = make_lettering(r.title, r.x, r.y - 22, 12, 0.9, 3.5, false, 4);
+      // Cone: a trapezoid opening to the right, on a small box.
+      double box = std::max(std::fabs(px + 40) - 10, std::fabs(py) - 14);
+      double cone = std::max(px + 30 > 0 ? 0.0 : 1.0, std::max(px - 4, std::fabs(py) - (14 + (px + 30) * 0.9)));
+      double d = std::min(box, px + 30 >= 0 ? cone : box);
+      if (d < 0.5) {
+        Col c = lerp(hex(0xC8D4FF), hex(0x5060A0), std::clamp((py + 40) / 80.0, 0.0, 1.0));
+        cv.blend(x, y, c, std::clamp(0.5 - d, 0.0, 1.0));
+      }
+    }
+
+  panel(cv, 40, 356, 600, 450, 14, hex(0x141C48), hex(0x080C24), hex(0x6070C0), 0.8);
+  const char* help[3] = {"UP / DOWN: CHOOSE A ROW", "LEFT / RIGHT: CHANGE THE VALUE", "ENTER OR ESC: START THE SHOW"};
+  for (int k = 0; k < 3; ++k) {
+    Lettering t = make_lettering(help[k], 320, 368 + 27 * k, 12, 0.85, 3.5, true, 4);
     draw_glow(cv, t, 1, 3, hex(0x000000), 0.8, 1, 1);
-    draw_flat(cv, t, 1.1, hex(0x8FB4FF));
-  }
-  // The show's name at the top.
-  Lettering logo = make_lettering("QUILLON", 320, 14, 34, 1.1, 5, true, 16);
-  draw_glow(cv, logo, 3.5, 12, hex(0x3050FF), 0.7);
-  draw_chrome(cv, logo, 3.6, hex(0x2040A0), hex(0xF0F4FF), hex(0x402010), hex(0xFFFFFF));
-  // Key help at the bottom.
-  const char* help[2] = {"UP / DOWN: CHOOSE A ROW   LEFT / RIGHT: CHANGE", "ENTER OR ESC: START THE SHOW"};
-  for (int k = 0; k < 2; ++k) {
-    Lettering t = make_lettering(help[k], 320, 380 + 30 * k, 12, 0.85, 3.5, true, 4);
-    draw_glow(cv, t, 1, 3, hex(0x000000), 0.8, 1, 1);
-    draw_flat(cv, t, 1.05, k ? hex(0xFFD890) : hex(0xB8C8F0));
-  }
-  for (int x = 40; x < 600; ++x) {
-    double a = std::sin((x - 40) / 560.0 * 3.14159);
-    cv.blend(x, 360, hex(0x6A7BC0), a * 0.8);
+    draw_flat(cv, t, 1.05, k == 2 ? hex(0xFFD890) : hex(0xB8C8F0));
   }
 
   Picture pic(640, 480);

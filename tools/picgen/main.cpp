@@ -1,6 +1,6 @@
 // picgen: writes every picture of the show, the caption font and the setup
 // screen into a directory. Fixed seeds: every run gives the same bytes.
-//   picgen OUTDIR
+//   picgen OUTDIR [NAME...]   (only the named files, for a quick look)
 #include <cstdio>
 #include <string>
 #include "pcx.h"
@@ -21,12 +21,15 @@ constexpr Entry kPictures[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: picgen OUTDIR\n");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: picgen OUTDIR [NAME...]\n");
     return 2;
   }
   std::string dir = argv[1];
   for (const Entry& e : kPictures) {
+    bool wanted = argc == 2;
+    for (int i = 2; i < argc; ++i) wanted = wanted || e.name == std::string(argv[i]);
+    if (!wanted) continue;
     std::string path = dir + "/" + e.name;
     if (!write_pcx(path, e.make())) {
       std::fprintf(stderr, "picgen: cannot write %s\n", path.c_str());

@@ -11,6 +11,23 @@
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
+// A glowing grid on a plain seen from just above, horizon at row hy:
+// 1 on a line, 0 between them. Lines stay about a pixel wide at any
+// distance and blur into an even glow far away instead of flickering.
+double grid_line(int x, int y, double hy, double cell) {
+  double z = 300.0 / (y + 0.5 - hy);  // distance of the row's ground point
+  double wx = (x + 0.5 - 320) * z / 300.0;
+  double gx = std::fabs(wx / cell - std::round(wx / cell)) * cell;
+  double gz = std::fabs(z / cell - std::round(z / cell)) * cell;
+  double px = z / 300.0;      // ground units per pixel across
+  double pz = z * z / 300.0;  // ground units per pixel in depth
+  double lx = 1 - smoothstep(0.3 * px, 1.3 * px, gx);
+  double lz = 1 - smoothstep(0.3 * pz, 1.3 * pz, gz);
+  double far = smoothstep(0.15, 0.6, pz / cell);
+  double farx = smoothstep(0.15, 0.6, px / cell);
+  return std::max(lx * (1 - farx) + farx * 0.3, lz * (1 - far) + far * 0.3);
+}
+
 // Dark space with a coloured nebula and stars.
 void space(Canvas& cv, uint32_t seed, Col deep, Col neb1, Col neb2, int stars) {
   for (int y = 0; y < cv.h; ++y)
@@ -40,6 +57,29 @@ void space(Canvas& cv, uint32_t seed, Col deep, Col neb1, Col neb2, int stars) {
 Picture make_screen1() {
   Canvas cv(640, 480);
   space(cv, 101, hex(0x020208), hex(0x401060), hex(0x103060), 700);
+  // The limb of a planet at the bottom, its thin atmosphere lit by a sun
+  // that is just rising behind it.
+  const double pcx = 320, pcy = 1180, pr = 830;
+  for (int y = 250; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      double d = std::hypot(x + 0.5 - pcx, y + 0.5 - pcy) - pr;  // < 0 on the planet
+      double across = (x - pcx) / 420.0;
+      double sun = std::exp(-across * across * 6);
+      if (d < 0) {
+        double n = fbm(x / 90.0, y / 30.0, 5, 102);
+        Col ground = lerp(hex(0x04030A), hex(0x0C0A1E), 0.5 + 0.5 * n);
+        ground = ground + hex(0x3060A0) * (0.5 * std::exp(d / 18.0) * (0.3 + 0.7 * sun));
+        cv.blend(x, y, ground, std::clamp(-d + 0.5, 0.0, 1.0));
+      }
+      double glow = std::exp(-std::fabs(d) / (d < 0 ? 3.0 : 14.0));
+      cv.blend(x, y, lerp(hex(0x4080FF), hex(0xFFE0B0), sun), glow * (0.35 + 0.65 * sun));
+    }
+  // The sun's flare on the limb.
+  for (int y = 300; y < 400; ++y)
+    for (int x = 0; x < 640; ++x) {
+      double dx = (x - 320) / 110.0, dy = (y - 351) / 9.0;
+      cv.blend(x, y, hex(0xFFF4E0), 0.9 * std::exp(-(dx * dx + dy * dy)));
+    }
   Lettering name = make_lettering("VELDRANE", 320, 170, 70, 0.95, 3.5, true, 30);
   draw_glow(cv, name, 6, 26, hex(0x8040FF), 0.55);
   draw_glow(cv, name, 6, 6, hex(0x000000), 0.8, 4, 4);
@@ -59,12 +99,7 @@ Picture make_screen2() {
   const double hy = 300;
   for (int y = int(hy); y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
-      double z = 4000.0 / (y - hy + 1);
-      double wx = (x - 320) * z / 400.0;
-      double gx = std::fabs(wx / 40.0 - std::round(wx / 40.0)) * 40.0;
-      double gz = std::fabs(z / 40.0 - std::round(z / 40.0)) * 40.0;
-      double w = 0.6 * z / 400.0 + 0.4;
-      double line = std::max(1 - smoothstep(0, w * 1.5, gx), 1 - smoothstep(0, w * 6, gz));
+      double line = grid_line(x, y, hy, 1.0);
       double fade = smoothstep(hy, hy + 120, y);
       Col c = lerp(hex(0x100418), hex(0x200820), fade);
       c = lerp(c, hex(0xFF40A0), line * (0.3 + 0.7 * fade));
@@ -72,7 +107,7 @@ Picture make_screen2() {
     }
   for (int y = int(hy) - 40; y < int(hy) + 10; ++y)
     for (int x = 0; x < 640; ++x) cv.blend(x, y, hex(0xFF6040), 0.5 * std::exp(-std::pow((y - hy) / 12.0, 2)));
-  Lettering name = make_lettering("QUILLON", 320, 130, 110, 0.92, 3.0, true, 40);
+  Lettering name = make_lettering("QUILLON", 320, 140, 100, 0.88, 3.0, true, 40);
   draw_glow(cv, name, 9, 34, hex(0xFF5020), 0.5);
   draw_glow(cv, name, 9, 8, hex(0x000000), 0.85, 6, 6);
   draw_chrome(cv, name, 9.5, hex(0x102080), hex(0xFFF0E0), hex(0x502000), hex(0xFFFFFF));
@@ -94,26 +129,28 @@ Picture make_screen3() {
       double b;
       if (y < hy) {
         double t = y / hy;
-        b = 0.08 + 0.42 * t * t;
-        b += 0.08 * smoothstep(0.0, 0.6, fbm(x / 180.0, y / 50.0, 5, 301)) * (0.4 + t);
+        b = 0.12 + 0.5 * t * t;
+        b += 0.14 * smoothstep(0.0, 0.6, fbm(x / 180.0, y / 50.0, 5, 301)) * (0.4 + t);
         double hill = hy - 40 - 50 * (0.5 + 0.5 * fbm(x / 260.0, 0.5, 5, 302));
         double hill2 = hy - 14 - 26 * (0.5 + 0.5 * fbm(x / 120.0, 4.5, 4, 303));
-        if (y > hill) b = 0.10 + 0.06 * (y - hill) / 60.0;
-        if (y > hill2) b = 0.05;
+        if (y > hill) b = 0.16 + 0.08 * (y - hill) / 60.0;
+        if (y > hill2) b = 0.09;
       } else {
-        double z = 3000.0 / (y - hy + 1);
-        double wx = (x - 320) * z / 300.0;
-        double gx = std::fabs(wx / 50.0 - std::round(wx / 50.0)) * 50.0;
-        double gz = std::fabs(z / 50.0 - std::round(z / 50.0)) * 50.0;
-        double w = 0.5 * z / 300.0 + 0.5;
-        double line = std::max(1 - smoothstep(0, w * 1.6, gx), 1 - smoothstep(0, w * 5, gz));
+        double line = grid_line(x, y, hy, 1.0);
         double near = smoothstep(hy, 480, y);
-        b = 0.04 + 0.05 * near + line * (0.25 + 0.35 * near);
+        b = 0.07 + 0.06 * near + line * (0.3 + 0.45 * near);
       }
       // The glow of the horizon.
-      b += 0.35 * std::exp(-std::pow((y - hy) / 18.0, 2));
+      b += 0.4 * std::exp(-std::pow((y - hy) / 18.0, 2));
       pic.at(x, y) = dlevel(b, 1, 31, x, y);
     }
+  // A few stars high in the sky.
+  Rng rng(304);
+  for (int i = 0; i < 160; ++i) {
+    int x = int(rng.next() % 640), y = int(rng.next() % 180);
+    int v = 10 + int(rng.next() % 14);
+    if (pic.at(x, y) < v - 4) pic.at(x, y) = uint8_t(v);
+  }
   return pic;
 }
 
@@ -130,7 +167,7 @@ Picture make_screen4() {
                        {2.3, 0.8, 7.6, 1.2, hex(0xE0E0E0), 0.85},
                        {-0.3, 0.45, 9.5, 1.55, hex(0xE0B020), 0.3},
                        {-3.4, 1.4, 9.0, 0.6, hex(0x30C050), 0.35}};
-  const double lx = -0.5, ly = -0.75, lz = -0.4;
+  const double lx = -0.6, ly = -0.7, lz = 0.3;
   const double ll = std::sqrt(lx * lx + ly * ly + lz * lz);
   auto sky = [](double dy) {
     double t = std::clamp(-dy, 0.0, 1.0);
@@ -224,7 +261,7 @@ Picture make_screen5() {
     double b = rng.uniform();
     cv.blend(x, y, hex(0xFFFFFF), (0.2 + 0.8 * b * b) * (0.25 + 0.75 * smoothstep(250, 600, x)));
   }
-  const double mx = 500, my = 170, mr = 105;
+  const double mx = 524, my = 165, mr = 92;
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
       double dx = (x + 0.5 - mx) / mr, dy = (y + 0.5 - my) / mr;
@@ -233,13 +270,21 @@ Picture make_screen5() {
       if (d >= 1) continue;
       double dz = std::sqrt(1 - d * d);
       double maria = smoothstep(0.1, 0.5, fbm(dx * 2 + 3, dy * 2, 5, 503));
-      double craters = 0;
-      double c1, c2;
-      uint32_t id;
-      cells(dx * 5 + 10, dy * 5 + 10, 504, 0, c1, c2, id);
-      craters = smoothstep(0.18, 0.25, c1) - smoothstep(0.25, 0.32, c1);
+      // Craters at two sizes: a darker bowl with a bright rim on the side
+      // that faces the light.
+      double shade = 1.0;
+      for (int o = 0; o < 2; ++o) {
+        double c1, c2;
+        uint32_t id;
+        double f = o ? 11.0 : 5.0;
+        cells(dx * f + 10, dy * f + 10, 504 + o, 0, c1, c2, id);
+        if ((id & 3) == 0) continue;
+        double rc = 0.18 + 0.17 * ((id >> 4) & 255) / 255.0;
+        if (c1 < rc) shade *= 0.86 + 0.14 * (c1 / rc) * (c1 / rc);
+        shade *= 1 + 0.12 * (1 - smoothstep(0.0, 0.06, std::fabs(c1 - rc)));
+      }
       Col c = lerp(hex(0xE8E4D8), hex(0x8C8A98), maria * 0.7);
-      c = c * (0.9 + 0.15 * craters);
+      c = c * shade;
       double light = std::max(0.0, -0.55 * dx - 0.3 * dy + 0.78 * dz);
       c = c * (0.06 + 0.94 * std::pow(light, 0.8));
       cv.blend(x, y, c, std::clamp((1 - d) * mr, 0.0, 1.0));
@@ -248,10 +293,22 @@ Picture make_screen5() {
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
       double n = fbm(x / 160.0, y / 40.0, 5, 505);
-      double a = smoothstep(0.05, 0.5, n) * smoothstep(340, 560, x) * smoothstep(180, 330, y) *
-                 (1 - smoothstep(380, 470, y));
-      cv.blend(x, y, lerp(hex(0x181040), hex(0x5050A0), smoothstep(0.2, 0.7, n)), a * 0.85);
+      double a = smoothstep(0.0, 0.45, n) * smoothstep(380, 560, x) * smoothstep(150, 300, y) *
+                 (1 - smoothstep(330, 420, y));
+      cv.blend(x, y, lerp(hex(0x201850), hex(0x7070C0), smoothstep(0.2, 0.7, n)), a * 0.9);
     }
+  // A dark ridge at the lower right, lit at its rim by the moon; it sinks
+  // to nothing before the text column.
+  for (int x = 360; x < 640; ++x) {
+    double rise = smoothstep(360, 560, x);
+    double top = 480 - rise * (70 + 40 * (0.5 + 0.5 * fbm(x / 70.0, 2.5, 5, 506)));
+    for (int y = std::max(0, int(top) - 1); y < 480; ++y) {
+      double a = std::clamp(y + 1 - top, 0.0, 1.0);
+      Col rock = lerp(hex(0x0A0818), hex(0x040310), smoothstep(top, top + 60, y));
+      rock = rock + hex(0x303060) * (0.8 * std::exp(-(y - top) / 2.5));
+      cv.blend(x, y, rock, a);
+    }
+  }
   Picture pic(640, 480);
   quantize(cv, pic, 0, 252, true);
   for (int i = 253; i < 256; ++i) pic.set(i, i == 253 ? Rgb{0, 0, 0} : i == 254 ? kFontOutline : kFontFace);
