@@ -41,7 +41,7 @@ constexpr size_t PCX_CHUNK = 64 * PCX_BLOCK;
 
 struct pcx_input {
   std::FILE* f;
-  uint8_t* chunk;             // PCX_CHUNK bytes, cleared before the first read
+  uint8_t* chunk;             // PCX_CHUNK bytes, its last block cleared before the first read
   const uint8_t* cur = nullptr;
   size_t pos = 0, end = 0;    // cur[pos..end) is still to be taken
   bool at_end = false;        // the file is used up; cur is last_block
@@ -114,6 +114,20 @@ void decode_pixels(pcx_input& in, int32_t xmax, int32_t ymax, uint8_t* row_buf) 
     size_t pos = in.pos, end = in.end;
     while (x <= xmax) {
       uint32_t b, v;
+      // Up to eight single pixels at once: the bytes before the first run
+      // code among the next eight, no further than the row's end. All eight
+      // land in row_buf; the codes that follow overwrite the extra ones.
+      if (end - pos >= 8) {
+        uint64_t w;
+        std::memcpy(&w, cur + pos, 8);
+        std::memcpy(row_buf + x, &w, 8);
+        uint64_t runs = w & (w << 1) & 0x8080808080808080ULL;
+        int32_t t = runs ? __builtin_ctzll(runs) >> 3 : 8;
+        if (t > xmax + 1 - x) t = xmax + 1 - x;
+        x += t;
+        pos += size_t(t);
+        if (t == 8 || x > xmax) continue;
+      }
       if (end - pos >= 2) {
         b = cur[pos++];
         // Most codes of a picture are single pixels; taken on their own, the
@@ -171,7 +185,9 @@ int GFX_loadpcx(const char* filename, uint8_t* pal) {
   int32_t xmax = int16_t(uint16_t(h[8] | h[9] << 8));
   int32_t ymax = int16_t(uint16_t(h[10] | h[11] << 8));
 
-  std::memset(input.get(), 0, PCX_CHUNK);
+  // The cleared buffer shows only where the first read was short: as the
+  // block before the last one, which the chunk keeps at its end.
+  std::memset(input.get() + PCX_CHUNK - PCX_BLOCK, 0, PCX_BLOCK);
   pcx_input in{f.get(), input.get(), nullptr, 0, 0, false, 0, {}};
   in.refill();
   if (xmax >= 0 && ymax >= 0) {

@@ -321,6 +321,9 @@ TEST(DataArchive, HoldsEveryDataFileWithEveryMethod) {
   // The files read from the current directory lie beside the archive.
   for (const char* name : {"font24.dat", "setup.pcx", "fiction.dmf"}) EXPECT_EQ(byname.count(name), 0u) << name;
   EXPECT_EQ(methods, (std::set<int>{0, 1, 2, 3, 4}));
+  // arj itself finds every header and member intact.
+  std::string cmd = "arj t -y " + kData + "/quillon.pak </dev/null >/dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   // With the meshes built, all nine are in, zorbel.9 as a text member.
   if (fs::exists(kData + "/zorbel.9")) {
     for (int n = 1; n <= 9; ++n) EXPECT_EQ(byname.count("zorbel." + std::to_string(n)), 1u) << n;
