@@ -1,12 +1,249 @@
+// The DMF player kit on libopenmpt, with SDL2 audio output.
+//
+// The module is read by the audio callback thread and changed by the main
+// thread, so every use of it holds `kit`. Master volume: 0..255, applied
+// linearly (255 = full level, 200 = 78 %, 0 = silent).
 #include "music/player.h"
 
-int player_init(const sndrec*) { return 0; }
-int player_load_dmf(const char*) { return 0; }
-void player_mastervolume(int) {}
-void player_start_music() {}
-void player_stop_music() {}
-void player_kill_dmf() {}
-void player_deinit() {}
-void handle_player_error(int) {}
-void handle_load_dmf_error(int) {}
-void music_start_failed(int, bool) {}
+#include "platform/options.h"
+#include "platform/system.h"
+#include "platform/video.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <libopenmpt/libopenmpt.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace {
+
+std::mutex kit;
+openmpt_module* mod = nullptr;
+bool playing = false;
+int master = 255;
+SDL_AudioDeviceID device = 0;
+bool audio_subsystem = false;
+
+// Under kit.
+void apply_volume() {
+  if (!mod) return;
+  // libopenmpt takes the gain in millibel; 0 is handled by playing nothing.
+  int32_t mb = master > 0 ? int32_t(std::lround(2000.0 * std::log10(master / 255.0))) : -10000;
+  openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_MASTERGAIN_MILLIBEL, mb);
+}
+
+// Under kit. Fills the frames with music or silence.
+void render_locked(int16_t* lr, size_t frames) {
+  size_t done = 0;
+  if (playing && mod && master > 0) {
+    while (done < frames) {
+      size_t n = openmpt_module_read_interleaved_stereo(mod, player_rate, frames - done, lr + 2 * done);
+      if (n == 0) break;  // the song loops for ever; this is only a guard
+      done += n;
+    }
+  }
+  std::memset(lr + 2 * done, 0, (frames - done) * 2 * sizeof(int16_t));
+}
+
+void audio_callback(void*, Uint8* stream, int len) {
+  std::lock_guard<std::mutex> g(kit);
+  render_locked(reinterpret_cast<int16_t*>(stream), size_t(len) / 4);
+}
+
+void close_device() {
+  if (device) {
+    SDL_CloseAudioDevice(device);
+    device = 0;
+  }
+  if (audio_subsystem) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio_subsystem = false;
+  }
+}
+
+// Closes the descriptor when it goes.
+struct fd_closer {
+  int fd;
+  ~fd_closer() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+void report(const char* prefix, const char* text) {
+  std::printf("\n%s%s\n", prefix, text);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+const char* player_error_text(int code) {
+  switch (code) {
+    case 1:
+    case 2: return "internal error";
+    case 3: return "mem manager error";
+    case 4: return "sounddevice error";
+    case 5: return "not enough memory";
+    case 0x81: return "Hmem not installed";
+    case 0x82:
+    case 0x84: return "Hmem destroyed";
+    case 0x83: return "not enough Hmem memory";
+    case 0x85: return "Hmem I/O error";
+    case 0x86: return "not enough DOS memory";
+    case 0xC0: return "A20 enable failed -> install HIMEM.SYS";
+    case 0xC1: return "not enough free XMS";
+    case 0xC2: return "no 386 or already in V86 mode & no VCPI";
+    default: return "unknown...";
+  }
+}
+
+const char* load_dmf_error_text(int code) {
+  switch (code) {
+    case 1: return "not a DDMF file";
+    case 2: return "not a supported DDMF file";
+    case 3: return "diskread error";
+    case 4: return "not enough DOS mem";
+    case 5: return "could not open file";
+    case 6: return "could not alloc hmem";
+    case 7: return "sample stored in libary";
+    default: return "huh ?\xAD\x21\xA8";
+  }
+}
+
+int player_init(const sndrec* cfg) {
+  player_deinit();
+  int dev = cfg ? cfg->bytes[0] | cfg->bytes[1] << 8 : 0;
+  // Port, IRQ, DMA and the other bytes pick hardware this machine does not
+  // have; only "silent or not" matters. Headless runs never open a device
+  // (a recording renders the music itself).
+  if (dev == 0 || video_headless()) return 0;
+  if (dev != 1 && dev != 3 && dev != 4) return 4;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 4;
+  audio_subsystem = true;
+  SDL_AudioSpec want{}, have{};
+  want.freq = player_rate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = audio_callback;
+  device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!device) {
+    close_device();
+    return 4;
+  }
+  SDL_PauseAudioDevice(device, 0);  // silence until the music starts
+  return 0;
+}
+
+int player_load_dmf(const char* filename) {
+  // The kit opens its module for reading and writing (DOS open mode 2).
+  fd_closer f{::open(filename, O_RDWR | O_CLOEXEC)};
+  if (f.fd < 0) return 5;
+  struct stat st;
+  if (fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return 3;
+  std::vector<char> data;
+  try {
+    data.resize(size_t(st.st_size));
+  } catch (const std::bad_alloc&) {
+    return 4;
+  }
+  size_t got = 0;
+  while (got < data.size()) {
+    ssize_t n = ::read(f.fd, data.data() + got, data.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return 3;
+    if (n == 0) break;
+    got += size_t(n);
+  }
+  data.resize(got);
+  if (got < 4 || std::memcmp(data.data(), "DDMF", 4) != 0) return 1;
+  openmpt_module* m = openmpt_module_create_from_memory2(data.data(), data.size(), nullptr, nullptr, nullptr,
+                                                          nullptr, nullptr, nullptr, nullptr);
+  if (!m) return 2;
+  const char* type = openmpt_module_get_metadata(m, "type");
+  bool dmf = type && std::strcmp(type, "dmf") == 0;
+  openmpt_free_string(type);
+  // A module without note tracks (a bare header, say) would load and play
+  // nothing; the kit takes it for what it is, not a usable song.
+  if (!dmf || openmpt_module_get_num_channels(m) < 2 || openmpt_module_get_num_orders(m) < 1) {
+    openmpt_module_destroy(m);
+    return 2;
+  }
+  openmpt_module_set_repeat_count(m, -1);  // the tune plays for the whole show
+  openmpt_module* old;
+  {
+    std::lock_guard<std::mutex> g(kit);
+    old = mod;
+    mod = m;
+    playing = false;
+    apply_volume();
+  }
+  if (old) openmpt_module_destroy(old);
+  return 0;
+}
+
+void player_mastervolume(int volume) {
+  std::lock_guard<std::mutex> g(kit);
+  master = volume < 0 ? 0 : volume > 255 ? 255 : volume;
+  apply_volume();
+}
+
+void player_start_music() {
+  std::lock_guard<std::mutex> g(kit);
+  playing = mod != nullptr;
+}
+
+void player_stop_music() {
+  std::lock_guard<std::mutex> g(kit);
+  playing = false;
+}
+
+void player_kill_dmf() {
+  openmpt_module* old;
+  {
+    std::lock_guard<std::mutex> g(kit);
+    old = mod;
+    mod = nullptr;
+    playing = false;
+  }
+  if (old) openmpt_module_destroy(old);
+}
+
+void player_deinit() {
+  player_kill_dmf();
+  close_device();
+}
+
+void player_render(int16_t* lr, size_t frames) {
+  std::lock_guard<std::mutex> g(kit);
+  render_locked(lr, frames);
+}
+
+bool player_device_open() { return device != 0; }
+
+void handle_player_error(int code) {
+  if (code == 0) return;
+  report("DMF Player ERROR: ", player_error_text(code));
+  player_deinit();
+  sys_exit(1);
+}
+
+void handle_load_dmf_error(int code) {
+  if (code == 0) return;
+  report("ERROR loading DMF: ", load_dmf_error_text(code));
+  player_deinit();
+  sys_exit(1);
+}
+
+void music_start_failed(int code, bool load) {
+  if (code == 0) return;
+  std::fprintf(stderr, "quillon: %s%s; the show goes on without music\n",
+               load ? "ERROR loading DMF: " : "DMF Player ERROR: ",
+               load ? load_dmf_error_text(code) : player_error_text(code));
+}

@@ -1,5 +1,6 @@
 // The music kit's interface: configure, load, start and stop the module.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // The 14-byte configuration record.
@@ -21,3 +22,15 @@ void handle_load_dmf_error(int code);
 // player_load_dmf (load = true): nothing for 0; otherwise the show goes on
 // silently after one line on standard error naming the reason.
 void music_start_failed(int code, bool load);
+
+// The texts of the codes, without the prefixes.
+const char* player_error_text(int code);
+const char* load_dmf_error_text(int code);
+
+// The kit renders at this rate, in stereo.
+constexpr int player_rate = 48000;
+// Renders the next frames of the music offline (for the video recorder):
+// interleaved 16-bit stereo at player_rate; silence while no music plays.
+void player_render(int16_t* lr, size_t frames);
+// True while an audio device is open.
+bool player_device_open();

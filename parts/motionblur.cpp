@@ -1,5 +1,60 @@
+// The motion-blur part: a stick figure waving its arms, drawn into the
+// integer buffer buf at full intensity each frame; every shown cell fades by
+// 4 per frame, so moving lines leave a trail of 16 frames.
+#include "driver/font.h"
+#include "engine/pipeline.h"
 #include "gfx/gfxengin.h"
+#include "gfx/gfxvgafx.h"
+#include "input/multikey.h"
+#include "parts/partcalc.h"
 #include "parts/parts.h"
 
-// Placeholder until the part is built: one frame.
-void MotionBlur() { GFX_show(); }
+void blur_figure(int32_t ay) {
+  Circle1(127, 40, 20, 63);
+  line(127, 60, 127, 120, 63);
+  line(127, 120, 100, 160, 63);
+  line(127, 120, 154, 160, 63);
+  line(127, 80, 100, ay, 63);
+  line(127, 80, 154, ay, 63);
+}
+
+void blur_show() {
+  // A cell that has dropped to -1 is neither shown nor lowered again until
+  // the figure covers it.
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      int32_t& c = buf[x * 256 + y];
+      if (c > 0) {
+        GFX_setpixel(x + 193, y + 113, uint8_t(c));
+        c -= 4;
+      }
+    }
+}
+
+void MotionBlur() {
+  for (int32_t& c : buf) c = 0;
+  for (int k = 0; k < 64; ++k) pal[3 * k] = pal[3 * k + 1] = pal[3 * k + 2] = uint8_t(k);
+  VGA_setpalblock(pal, 0, 63);
+  blur_figure(120);
+
+  int32_t ay = 120;
+  pos = 0;
+  pos1 = 0;
+  timer = 0;
+  int32_t row = 490;
+
+  while (timer++ < 250 && key_table[1] == 0) {
+    GFX_wipearea(0, 0, 640, 480, 0);
+    caption_motion(row, pos1, "MOTION-BLUR");
+    blur_figure(ay);
+    blur_show();
+    GFX_show();
+
+    if (pos == 0)
+      ay -= 1;
+    else
+      ay += 1;
+    if (ay < 40) pos = 1;
+    if (ay > 120) pos = 0;
+  }
+}

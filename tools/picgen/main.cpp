@@ -1,0 +1,40 @@
+// picgen: writes every picture of the show, the caption font and the setup
+// screen into a directory. Fixed seeds: every run gives the same bytes.
+//   picgen OUTDIR [NAME...]   (only the named files, for a quick look)
+#include <cstdio>
+#include <string>
+#include "pcx.h"
+#include "pictures.h"
+
+namespace {
+struct Entry {
+  const char* name;
+  Picture (*make)();
+};
+constexpr Entry kPictures[] = {
+    {"font24.dat", make_font24}, {"setup.pcx", make_setup},     {"screen1.pcx", make_screen1},
+    {"screen2.pcx", make_screen2}, {"screen3.pcx", make_screen3}, {"screen4.pcx", make_screen4},
+    {"screen5.pcx", make_screen5}, {"title.pcx", make_title},     {"test.pcx", make_test},
+    {"test1.pcx", make_test1},     {"tex.pcx", make_tex},         {"tex1.pcx", make_tex1},
+    {"tex2.pcx", make_tex2},       {"tex3.pcx", make_tex3},       {"bump.pcx", make_bump},
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: picgen OUTDIR [NAME...]\n");
+    return 2;
+  }
+  std::string dir = argv[1];
+  for (const Entry& e : kPictures) {
+    bool wanted = argc == 2;
+    for (int i = 2; i < argc; ++i) wanted = wanted || e.name == std::string(argv[i]);
+    if (!wanted) continue;
+    std::string path = dir + "/" + e.name;
+    if (!write_pcx(path, e.make())) {
+      std::fprintf(stderr, "picgen: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
