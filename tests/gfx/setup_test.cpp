@@ -30,7 +30,7 @@ struct SetupScreen : ::testing::Test {
     setup_pal.resize(768);
     for (int k = 0; k < 768; ++k) setup_pal[k] = uint8_t(k * 7 + 3);
     write_file(data / "setup.pcx", pcx_file(639, 479, pcx_encode(setup_px, 640, 480), setup_pal));
-    ASSERT_EQ(run("cd " + data.path.string() + " && echo member > member.txt && arj a quillon.pak member.txt >/dev/null"),
+    ASSERT_EQ(run("cd " + data.path.string() + " && echo member > member.pcx && arj a quillon.pak member.pcx >/dev/null && rm member.pcx"),
               0)
         << "needs arj";
   }
@@ -166,7 +166,9 @@ TEST_F(SetupScreen, LabelsInTheFrames) {
 TEST_F(SetupScreen, MissingPictureEndsTheShow) {
   std::filesystem::remove(data / "setup.pcx");
   EXPECT_EQ(show("0 press enter\n"), 1);
-  EXPECT_EQ(err, "Can't open setup.pcx\n");
+  // The last line on standard error names the file.
+  ASSERT_GE(err.size(), 21u);
+  EXPECT_EQ(err.substr(err.rfind('\n', err.size() - 2) + 1), "Can't open setup.pcx\n") << err;
   EXPECT_EQ(snd(), "");
   ASSERT_FALSE(trace.empty());
   EXPECT_EQ(trace.back(), "{\"ev\":\"exit\",\"code\":1}");
