@@ -57,8 +57,9 @@ inline std::string field(const std::string& line, const std::string& name) {
   return m[2].matched ? m[2].str() : m[3].str();
 }
 
-// The data set is built and the archive reader extracts it: until both are
-// there the show ends at its first picture that cannot be opened.
+// The data set (pictures and meshes) is built and the archive reader
+// extracts it: until all are there the show ends at its first picture or
+// mesh that cannot be opened.
 inline bool have_data() {
   static int ok = -1;
   if (ok < 0) {
@@ -69,7 +70,7 @@ inline bool have_data() {
       std::filesystem::current_path(QUILLON_DATA);
       execute_cmd((t + "/").c_str());
       std::filesystem::current_path(was);
-      ok = std::filesystem::exists(t + "/screen1.pcx");
+      ok = std::filesystem::exists(t + "/screen1.pcx") && std::filesystem::exists(t + "/zorbel.1");
       std::filesystem::remove_all(t);
     }
   }

@@ -57,6 +57,29 @@ void space(Canvas& cv, uint32_t seed, Col deep, Col neb1, Col neb2, int stars) {
 Picture make_screen1() {
   Canvas cv(640, 480);
   space(cv, 101, hex(0x020208), hex(0x401060), hex(0x103060), 700);
+  // The limb of a planet at the bottom, its thin atmosphere lit by a sun
+  // that is just rising behind it.
+  const double pcx = 320, pcy = 1180, pr = 830;
+  for (int y = 250; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      double d = std::hypot(x + 0.5 - pcx, y + 0.5 - pcy) - pr;  // < 0 on the planet
+      double across = (x - pcx) / 420.0;
+      double sun = std::exp(-across * across * 6);
+      if (d < 0) {
+        double n = fbm(x / 90.0, y / 30.0, 5, 102);
+        Col ground = lerp(hex(0x04030A), hex(0x0C0A1E), 0.5 + 0.5 * n);
+        ground = ground + hex(0x3060A0) * (0.5 * std::exp(d / 18.0) * (0.3 + 0.7 * sun));
+        cv.blend(x, y, ground, std::clamp(-d + 0.5, 0.0, 1.0));
+      }
+      double glow = std::exp(-std::fabs(d) / (d < 0 ? 3.0 : 14.0));
+      cv.blend(x, y, lerp(hex(0x4080FF), hex(0xFFE0B0), sun), glow * (0.35 + 0.65 * sun));
+    }
+  // The sun's flare on the limb.
+  for (int y = 300; y < 400; ++y)
+    for (int x = 0; x < 640; ++x) {
+      double dx = (x - 320) / 110.0, dy = (y - 351) / 9.0;
+      cv.blend(x, y, hex(0xFFF4E0), 0.9 * std::exp(-(dx * dx + dy * dy)));
+    }
   Lettering name = make_lettering("VELDRANE", 320, 170, 70, 0.95, 3.5, true, 30);
   draw_glow(cv, name, 6, 26, hex(0x8040FF), 0.55);
   draw_glow(cv, name, 6, 6, hex(0x000000), 0.8, 4, 4);

@@ -220,20 +220,27 @@ Picture make_test() {
 }
 
 Picture make_test1() {
-  // A glowing plasma with the group's name across it: the second rippling
-  // picture.
+  // A colour-cycling plasma with the show's initial in polished metal: the
+  // second rippling picture. The ripple shows texels 0..239, so the letter
+  // sits at the middle of that square.
   Canvas cv(256, 256);
+  const Col cycle[6] = {hex(0x200040), hex(0xA01070), hex(0xF07020), hex(0xF8E070), hex(0x20A0A0), hex(0x102080)};
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
       double a = std::sin(x / 19.0) + std::sin(y / 23.0) + std::sin((x + y) / 31.0) +
                  std::sin(std::hypot(x - 120, y - 120) / 15.0);
-      double t = 0.5 + 0.5 * std::sin(a * 1.4);
-      Col c = lerp(lerp(hex(0x100040), hex(0x1080C0), t), hex(0xF0F0A0), std::pow(t, 6.0));
-      cv.at(x, y) = c;
+      double t = (a + 4) / 8 * 2.0;  // two rounds of the colour cycle
+      t -= std::floor(t);
+      double f = t * 6;
+      int k = int(f) % 6;
+      double w = f - std::floor(f);
+      w = w * w * (3 - 2 * w);
+      cv.at(x, y) = lerp(cycle[k], cycle[(k + 1) % 6], w);
     }
-  Lettering name = make_lettering("VELDRANE", 120, 104, 26, 0.9, 3, true, 10);
-  draw_glow(cv, name, 2.5, 8, hex(0x000010), 0.9, 2, 2);
-  draw_chrome(cv, name, 2.6, hex(0x802000), hex(0xFFF0C0), hex(0x301000), hex(0xFFFFFF));
+  Lettering q = make_lettering("Q", 120, 52, 130, 0.95, 0, true, 30);
+  draw_glow(cv, q, 9, 16, hex(0x000000), 0.75, 5, 5);
+  draw_glow(cv, q, 9, 10, hex(0xFFFFFF), 0.35);
+  draw_chrome(cv, q, 9.5, hex(0x1830A0), hex(0xFFF8F0), hex(0x402010), hex(0xFFFFFF));
   Picture pic(256, 256);
   quantize(cv, pic, 0, 255, true);
   return pic;
