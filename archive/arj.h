@@ -1,8 +1,80 @@
 // The data archive reader: extracts every member of quillon.pak.
 #pragma once
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 void execute_cmd(const char* dirname);
 // Output paths of the files this run's extraction wrote, in archive order.
+// A path is recorded as soon as its file is created, so a member cut short
+// by a fatal error is in the list too.
 const std::vector<std::string>& extracted_files();
+
+// The reader's own state and operations, shared by the container code
+// (arj.cpp), the decoders (decode.cpp) and the unpak tool.
+namespace arj {
+
+constexpr int HEADERSIZE_MAX = 2600;
+constexpr int FNAME_MAX = 512;
+constexpr int COMMENT_MAX = 2048;
+constexpr uint32_t CRC_MASK = 0xFFFFFFFFu;
+
+extern const char M_BADCOMNT[], M_BADHEADR[], M_BADTABLE[], M_CANTOPEN[], M_CANTREAD[], M_CANTWRIT[], M_ENCRYPT[],
+    M_HEADRCRC[], M_NOMEMORY[], M_NOTARJ[], M_SKIPPED[], M_UNKNMETH[], M_UNKNTYPE[], M_UNKNVERS[], M_BADNAME[],
+    M_LONGNAME[];
+
+extern uint32_t crctable[256];
+extern uint32_t crc;
+extern FILE* arcfile;
+extern FILE* outfile;
+extern const char* dirname;
+extern int32_t first_hdr_pos;
+extern uint8_t header[HEADERSIZE_MAX + 1];
+extern uint16_t headersize;
+extern uint32_t header_crc;
+extern uint8_t first_hdr_size, arj_nbr, arj_x_nbr, host_os, arj_flags;
+extern int16_t method;
+extern int32_t file_type;
+extern uint32_t time_stamp;
+extern int32_t compsize, origsize;
+extern uint32_t file_crc;
+extern uint16_t entry_pos, file_mode, host_data;
+extern char filename[FNAME_MAX];
+extern char comment[COMMENT_MAX];
+
+// A fatal archive error when error() is built to throw (fuzzing).
+struct arj_error {
+  std::string message;
+};
+
+void make_crctable();
+void crc_buf(const void* p, size_t n);
+// Line feed, message, line feed on standard output, then exit status 255
+// through sys_exit. With QUILLON_FUZZ_ERROR_THROWS it throws arj_error.
+[[noreturn]] void error(const char* fmt, const char* arg);
+void* malloc_msg(size_t size);
+int fget_byte(FILE* f);
+uint16_t fget_word(FILE* f);
+uint32_t fget_longword(FILE* f);
+int32_t find_header(FILE* f);
+int read_header(int first, FILE* f, const char* name);
+// The reason the current member cannot be extracted (a format with one %d,
+// filled by *arg), or null.
+const char* member_problem(int* arg);
+int check_flags();
+int extract();
+void skip();
+void unstore();
+// The output sink. With no outfile (listing) it only runs the bytes
+// through crc.
+void fwrite_txt_crc(const uint8_t* p, size_t n);
+
+// Opens arcname, finds its main header and extracts every member into the
+// prefix dirname; messages name the archive arcname.
+void extract_archive(const char* arcname, const char* dirname);
+// Prints one line per member of arcname: name, method, type, host, sizes
+// and whether its data matches its CRC.
+void list_archive(const char* arcname);
+
+}  // namespace arj

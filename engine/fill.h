@@ -1,5 +1,9 @@
-// The triangle fillers: one scan-conversion core, one pixel rule per filler,
-// and the projecting front ends.
+// The triangle fillers: one scan-conversion core (engine/fill_core.h), one
+// pixel rule per filler, and the projecting front ends. Pixels are clipped
+// to 0 < x < 640, 0 < y < 480; rows outside the edge tables (below 0, from
+// 3000 on) are stepped over by the edge walk, never written. A front end
+// skips a triangle with a corner on the eye plane (z = Zc), which has no
+// projection.
 #pragma once
 #include <cstdint>
 

@@ -29,30 +29,74 @@ constexpr int PCX_PALETTE = 768;
   sys_exit(1);
 }
 
-// The pixel data seen through the 1024-byte input buffer. A short read (the
-// end of the file) leaves the rest of the buffer as the previous block had it,
-// and every read after that leaves the whole buffer unchanged; the decoder
-// sees exactly those bytes.
-struct block_input {
+// The pixel data as the original reader saw it through its 1024-byte input
+// buffer: the first block read into a cleared buffer, and a short read (the
+// end of the file) leaving the rest of the buffer as the previous block had
+// it; every read after that leaves the buffer unchanged, so past the end the
+// decoder sees that last buffer over and over. The file is read in larger
+// chunks, a multiple of the block, which show the same bytes: a short read
+// into the chunk also leaves its rest as it was, so the block before the last
+// one is still there when the end comes.
+constexpr size_t PCX_CHUNK = 64 * PCX_BLOCK;
+
+struct pcx_input {
   std::FILE* f;
-  uint8_t* buf;
-  int pos = 0;
+  uint8_t* chunk;             // PCX_CHUNK bytes, its last block cleared before the first read
+  const uint8_t* cur = nullptr;
+  size_t pos = 0, end = 0;    // cur[pos..end) is still to be taken
+  bool at_end = false;        // the file is used up; cur is last_block
+  size_t tail_start = 0;      // where the stream goes on in last_block
+  uint8_t last_block[PCX_BLOCK];
 
   void refill() {
-    std::fread(buf, 1, PCX_BLOCK, f);
+    if (at_end) {
+      cur = last_block;
+      pos = tail_start;
+      end = PCX_BLOCK;
+      tail_start = 0;
+      return;
+    }
+    size_t n = std::fread(chunk, 1, PCX_CHUNK, f);
+    if (n < PCX_CHUNK) {
+      // The 1024-byte buffer after the last read: the last block's bytes,
+      // then the block before it behind them (the previous chunk's last block
+      // when the last one opens this chunk).
+      size_t b = n ? (n - 1) / PCX_BLOCK : 0, r = n - b * PCX_BLOCK;
+      for (size_t i = 0; i < PCX_BLOCK; ++i)
+        last_block[i] = chunk[i < r ? b * PCX_BLOCK + i : (b * PCX_BLOCK + i + PCX_CHUNK - PCX_BLOCK) % PCX_CHUNK];
+      at_end = true;
+      tail_start = r % PCX_BLOCK;
+      if (n == 0) {
+        refill();
+        return;
+      }
+    }
+    cur = chunk;
     pos = 0;
+    end = n;
   }
   uint8_t next() {
-    uint8_t b = buf[pos++];
-    if (pos == PCX_BLOCK) refill();
-    return b;
+    if (pos == end) refill();
+    return cur[pos++];
   }
 };
+
+// Sixteen copies of v at p (p may be unaligned).
+inline void fill16(uint8_t* p, uint8_t v) {
+  uint64_t w = v * 0x0101010101010101ULL;
+  std::memcpy(p, &w, 8);
+  std::memcpy(p + 8, &w, 8);
+}
 
 // Decodes rows 0..ymax of columns from 0 while x <= xmax into the draw
 // window. Runs are not cut at the row end. Whatever the header says, only
 // bytes of the draw page's memory (xsize * ysize + 16) are ever written.
-void decode_pixels(block_input& in, int32_t xmax, int32_t ymax) {
+//
+// Each row is decoded into row_buf first, where every code may write a few
+// bytes past its run (they are overwritten by the next code or never copied),
+// and then its written pixels are copied into the page. row_buf holds
+// xmax + 1 + 63 pixels and 64 bytes of slack.
+void decode_pixels(pcx_input& in, int32_t xmax, int32_t ymax, uint8_t* row_buf) {
   if (!DRAWP_ADR || DRAWP_XSIZE < 0 || DRAWP_YSIZE < 0) return;
   const int64_t xs = DRAWP_XSIZE;
   const int64_t limit = xs * DRAWP_YSIZE + 16;
@@ -65,31 +109,60 @@ void decode_pixels(block_input& in, int32_t xmax, int32_t ymax) {
     // Rows never move up the page: once a row starts past the page's memory
     // nothing more can land in it.
     if (row >= limit) return;
-    // A run starting at x <= xmax ends before xmax + 64.
-    const bool inside = row >= 0 && row + int64_t(xmax) + 64 <= limit;
     int32_t x = 0;
+    const uint8_t* cur = in.cur;
+    size_t pos = in.pos, end = in.end;
     while (x <= xmax) {
-      uint8_t b = in.next();
-      int32_t n = 1;
-      uint8_t v = b;
-      if (b >= 0xC0) {
-        n = b & 0x3F;
-        if (n == 0) n = 1;  // a run of length 0 still writes one pixel
-        v = in.next();
+      uint32_t b, v;
+      // Up to eight single pixels at once: the bytes before the first run
+      // code among the next eight, no further than the row's end. All eight
+      // land in row_buf; the codes that follow overwrite the extra ones.
+      if (end - pos >= 8) {
+        uint64_t w;
+        std::memcpy(&w, cur + pos, 8);
+        std::memcpy(row_buf + x, &w, 8);
+        uint64_t runs = w & (w << 1) & 0x8080808080808080ULL;
+        int32_t t = runs ? __builtin_ctzll(runs) >> 3 : 8;
+        if (t > xmax + 1 - x) t = xmax + 1 - x;
+        x += t;
+        pos += size_t(t);
+        if (t == 8 || x > xmax) continue;
       }
-      if (inside) {
-        if (n == 1)
-          page[row + x] = v;
-        else
-          std::memset(page + row + x, v, size_t(n));
+      if (end - pos >= 2) {
+        b = cur[pos++];
+        // Most codes of a picture are single pixels; taken on their own, the
+        // next code's read need not wait for this one's length.
+        if (b < 0xC0) {
+          row_buf[x++] = uint8_t(b);
+          continue;
+        }
+        v = cur[pos++];
       } else {
-        for (int32_t k = 0; k < n; ++k) {
-          int64_t at = row + x + k;
-          if (at >= 0 && at < limit) page[at] = v;
+        in.pos = pos;
+        b = in.next();
+        v = b >= 0xC0 ? in.next() : b;
+        cur = in.cur;
+        pos = in.pos;
+        end = in.end;
+        if (b < 0xC0) {
+          row_buf[x++] = uint8_t(b);
+          continue;
         }
       }
-      x += n;
+      // A run of length 0 still writes one pixel.
+      uint32_t n = (b & 0x3F) | ((b & 0x3F) == 0);
+      fill16(row_buf + x, uint8_t(v));
+      if (n > 16) {
+        fill16(row_buf + x + 16, uint8_t(v));
+        fill16(row_buf + x + 32, uint8_t(v));
+        fill16(row_buf + x + 48, uint8_t(v));
+      }
+      x += int32_t(n);
     }
+    in.pos = pos;
+    // Columns 0 .. x - 1 were written; copy the part inside the page.
+    int64_t from = row < 0 ? -row : 0, to = row + x <= limit ? x : limit - row;
+    if (from < to) std::memcpy(page + row + from, row_buf + from, size_t(to - from));
   }
 }
 
@@ -97,7 +170,7 @@ void decode_pixels(block_input& in, int32_t xmax, int32_t ymax) {
 
 int GFX_loadpcx(const char* filename, uint8_t* pal) {
   mem_ptr header(static_cast<uint8_t*>(std::malloc(PCX_HEADER)));
-  mem_ptr input(static_cast<uint8_t*>(std::malloc(PCX_BLOCK)));
+  mem_ptr input(static_cast<uint8_t*>(std::malloc(PCX_CHUNK)));
   if (!header || !input) out_of_memory();
 
   file_ptr f(std::fopen(filename, "rb"));
@@ -112,10 +185,16 @@ int GFX_loadpcx(const char* filename, uint8_t* pal) {
   int32_t xmax = int16_t(uint16_t(h[8] | h[9] << 8));
   int32_t ymax = int16_t(uint16_t(h[10] | h[11] << 8));
 
-  std::memset(input.get(), 0, PCX_BLOCK);
-  block_input in{f.get(), input.get()};
+  // The cleared buffer shows only where the first read was short: as the
+  // block before the last one, which the chunk keeps at its end.
+  std::memset(input.get() + PCX_CHUNK - PCX_BLOCK, 0, PCX_BLOCK);
+  pcx_input in{f.get(), input.get(), nullptr, 0, 0, false, 0, {}};
   in.refill();
-  decode_pixels(in, xmax, ymax);
+  if (xmax >= 0 && ymax >= 0) {
+    mem_ptr row_buf(static_cast<uint8_t*>(std::malloc(size_t(xmax) + 1 + 63 + 64)));
+    if (!row_buf) out_of_memory();
+    decode_pixels(in, xmax, ymax, row_buf.get());
+  }
 
   // The palette: the marker 12 at 769 bytes before the end, then 768 bytes of
   // 8-bit components. A file too short for it keeps the previous palette.

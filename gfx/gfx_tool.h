@@ -3,7 +3,10 @@
 #include <cstdint>
 
 // Decodes a 256-colour PCX file into the draw window at its origin and puts
-// its palette (scaled to 6 bits) into pal. Returns 0.
+// its palette (scaled to 6 bits) into pal. Returns 0. A file that cannot be
+// opened ends the show ("Can't open NAME", exit code 1); a short or damaged
+// one is decoded as far as it goes and never writes outside the draw page's
+// memory; without a palette at its end pal stays as it was.
 int GFX_loadpcx(const char* filename, uint8_t* pal);
 
 // A transparent picture: run-length coded, colour 0 not stored.

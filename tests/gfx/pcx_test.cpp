@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace pcxtest;
@@ -131,25 +132,24 @@ TEST_F(Pcx, Palette) {
 
 // Past the end of the file the decoder sees its input buffer as the last
 // reads left it: zeros when the whole file fit in the first block, else the
-// previous block's bytes behind the last short read.
+// previous block's bytes behind the last short read, over and over.
 TEST_F(Pcx, ReadsPastTheEndAsTheBufferHoldsIt) {
-  {
-    guarded_page page(16, 1);
-    load(pcx_file(9, 0, {5, 6, 7, 8, 9}));
-    bytes want = {5, 6, 7, 8, 9, 0, 0, 0, 0, 0};
-    for (int x = 0; x < 10; ++x) EXPECT_EQ(page.at(x, 0), want[x]) << x;
-  }
-  {
-    guarded_page page(3072, 1);
-    bytes data;
-    for (int k = 0; k < 1024; ++k) data.push_back(uint8_t(0x40 + k % 64));
-    data.insert(data.end(), 10, 0x33);
-    load(pcx_file(3071, 0, data));
-    for (int x = 0; x < 3072; ++x) {
-      int k = x % 1024;
-      uint8_t want = (x >= 1024 && k < 10) ? 0x33 : uint8_t(0x40 + k % 64);
-      ASSERT_EQ(page.at(x, 0), want) << x;
+  for (size_t size : {size_t(0), size_t(5), size_t(1034), size_t(65536), size_t(65546), size_t(66560), size_t(70000)}) {
+    bytes data(size);
+    for (size_t k = 0; k < size; ++k) data[k] = uint8_t(0x40 + (k * 7 + k / 1024) % 64);  // single pixels only
+    // The bytes the reader takes, through a 1024-byte buffer read block by
+    // block into a cleared buffer.
+    const int rows = int((size + 3000) / 8192 + 1);  // rows of 8192 single pixels
+    const size_t wide = size_t(rows) * 8192;
+    bytes stream, block(1024, 0);
+    for (size_t at = 0; stream.size() < wide; at += 1024) {
+      if (at < size) std::copy(data.begin() + long(at), data.begin() + long(std::min(size, at + 1024)), block.begin());
+      stream.insert(stream.end(), block.begin(), block.end());
     }
+    guarded_page page(8192, rows);
+    load(pcx_file(8191, rows - 1, data));
+    for (size_t x = 0; x < wide; ++x) ASSERT_EQ(page.mem[GUARD + x], stream[x]) << size << " bytes, pixel " << x;
+    EXPECT_TRUE(page.guards_intact());
   }
 }
 

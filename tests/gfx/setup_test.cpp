@@ -30,7 +30,8 @@ struct SetupScreen : ::testing::Test {
     setup_pal.resize(768);
     for (int k = 0; k < 768; ++k) setup_pal[k] = uint8_t(k * 7 + 3);
     write_file(data / "setup.pcx", pcx_file(639, 479, pcx_encode(setup_px, 640, 480), setup_pal));
-    ASSERT_EQ(run("cd " + data.path.string() + " && echo member > member.txt && arj a quillon.pak member.txt >/dev/null"),
+    // A picture member: the shutdown deletes it again, so TEMP ends empty.
+    ASSERT_EQ(run("cd " + data.path.string() + " && echo member > member.pcx && arj a quillon.pak member.pcx >/dev/null"),
               0)
         << "needs arj";
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +171,43 @@ TEST(DataPictures, RampTexturesRunFromDarkToBright) {
   }
 }
 
+TEST(DataPictures, CreditsScrollOverCalmGround) {
+  // The credits scroll at the left of screen5 (rows drawn from x = 1, most
+  // within 400 pixels): there the picture must be calm so the captions read,
+  // while the right side carries the picture's detail.
+  Decoded d = decode(kData + "/screen5.pcx");
+  ASSERT_EQ(d.w, 640);
+  auto lum = [&](int x, int y) {
+    int v = d.px[size_t(y) * d.w + x];
+    return d.pal[3 * v] * 3 + d.pal[3 * v + 1] * 6 + d.pal[3 * v + 2];
+  };
+  // Structure, not dither: the largest step between the mean brightness of
+  // neighbouring 16 x 16 blocks.
+  auto block = [&](int bx, int by) {
+    int sum = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) sum += lum(bx * 16 + x, by * 16 + y);
+    return sum / 256.0;
+  };
+  auto steepest = [&](int bx0, int bx1) {
+    double most = 0;
+    for (int by = 0; by < 30; ++by)
+      for (int bx = bx0; bx < bx1; ++bx) {
+        if (bx + 1 < bx1) most = std::max(most, std::fabs(block(bx + 1, by) - block(bx, by)));
+        if (by + 1 < 30) most = std::max(most, std::fabs(block(bx, by + 1) - block(bx, by)));
+      }
+    return most;
+  };
+  double left = steepest(0, 25), right = steepest(27, 40);
+  EXPECT_LT(left, 20.0);
+  EXPECT_GT(right, 4 * left);
+  // And dark, for the light caption face.
+  double mean = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 400; ++x) mean += lum(x, y);
+  EXPECT_LT(mean / (480 * 400), 150.0);
+}
+
 TEST(DataPictures, FontGlyphsSitOnTheGrid) {
   Decoded f = decode(kData + "/font24.dat");
   ASSERT_GE(f.w, 625);
@@ -210,6 +248,31 @@ TEST(DataPictures, CaptionColoursAgree) {
   // Face and outline differ clearly in brightness, so captions read.
   auto lum = [&](int i) { return font.pal[3 * i] * 3 + font.pal[3 * i + 1] * 6 + font.pal[3 * i + 2]; };
   EXPECT_GT(lum(255) - lum(254), 300);
+}
+
+TEST(DataPictures, SetupLeavesRoomForTheLabels) {
+  // The value labels are drawn at these positions in the font's light face
+  // colour; the picture keeps their widest extent dark and free of text.
+  Decoded d = decode(kData + "/setup.pcx");
+  ASSERT_EQ(d.w, 640);
+  struct Rect {
+    int x, y, glyphs;
+  } rects[] = {{120, 85, 17}, {140, 145, 3}, {80, 205, 2}, {80, 270, 1}};
+  for (const Rect& r : rects) {
+    SCOPED_TRACE(r.y);
+    int most = 0;
+    double mean = 0;
+    int n = 0;
+    for (int y = r.y; y < r.y + 22; ++y)
+      for (int x = r.x; x < r.x + 22 * r.glyphs + 2; ++x, ++n) {
+        int v = d.px[size_t(y) * d.w + x];
+        int l = d.pal[3 * v] * 3 + d.pal[3 * v + 1] * 6 + d.pal[3 * v + 2];
+        most = std::max(most, l);
+        mean += l;
+      }
+    EXPECT_LT(mean / n, 100.0);
+    EXPECT_LT(most, 250);
+  }
 }
 
 namespace {
@@ -283,6 +346,9 @@ TEST(DataArchive, HoldsEveryDataFileWithEveryMethod) {
   // The files read from the current directory lie beside the archive.
   for (const char* name : {"font24.dat", "setup.pcx", "fiction.dmf"}) EXPECT_EQ(byname.count(name), 0u) << name;
   EXPECT_EQ(methods, (std::set<int>{0, 1, 2, 3, 4}));
+  // arj itself finds every header and member intact.
+  std::string cmd = "arj t -y " + kData + "/quillon.pak </dev/null >/dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   // With the meshes built, all nine are in, zorbel.9 as a text member.
   if (fs::exists(kData + "/zorbel.9")) {
     for (int n = 1; n <= 9; ++n) EXPECT_EQ(byname.count("zorbel." + std::to_string(n)), 1u) << n;

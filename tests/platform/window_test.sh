@@ -24,8 +24,14 @@ size=$("$xpoke" size Quillon)
 [ "$size" = 1280x960 ] || { echo "window is $size, expected 1280x960"; exit 1; }
 
 # Wait for the first still picture (it stays three seconds) and take a screenshot.
-for _ in $(seq 300); do grep -q '"part":"still"' "$work/t.jsonl" 2>/dev/null && break; sleep 0.05; done
+for _ in $(seq 300); do
+  grep -q '"part":"still"' "$work/t.jsonl" 2>/dev/null && break
+  kill -0 $show 2>/dev/null || break
+  sleep 0.05
+done
 sleep 0.5
+# The show ended on a file of the extraction directory: the archive is not extracted yet.
+if ! kill -0 $show 2>/dev/null && grep -q "$TEMP/" "$work/out"; then echo "data not extracted: skipped"; exit 77; fi
 import -window root "$work/shot.png"
 /usr/bin/python3 - "$work/shot.png" <<'PY'
 import sys

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/arj.h"
+
 namespace testrun {
 
 inline std::string make_temp_dir(const char* tag) {
@@ -55,6 +57,24 @@ inline std::string field(const std::string& line, const std::string& name) {
   return m[2].matched ? m[2].str() : m[3].str();
 }
 
-inline bool have_data() { return std::filesystem::exists(std::string(QUILLON_DATA) + "/quillon.pak"); }
+// The data set (pictures and meshes) is built and the archive reader
+// extracts it: until all are there the show ends at its first picture or
+// mesh that cannot be opened.
+inline bool have_data() {
+  static int ok = -1;
+  if (ok < 0) {
+    ok = 0;
+    if (std::filesystem::exists(std::string(QUILLON_DATA) + "/quillon.pak")) {
+      std::string t = make_temp_dir("probe");
+      std::filesystem::path was = std::filesystem::current_path();
+      std::filesystem::current_path(QUILLON_DATA);
+      execute_cmd((t + "/").c_str());
+      std::filesystem::current_path(was);
+      ok = std::filesystem::exists(t + "/screen1.pcx") && std::filesystem::exists(t + "/zorbel.1");
+      std::filesystem::remove_all(t);
+    }
+  }
+  return ok == 1;
+}
 
 }  // namespace testrun

@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
   };
   const int npics = int(sizeof pics / sizeof pics[0]);
   const int prow = (npics + kCols - 1) / kCols, mrow = (9 + kCols - 1) / kCols;
-  const int fonth = 130;
+  const int fonth = 130 + 150;
   Sheet sh(kCols * kCellW, fonth + (prow + mrow) * (kCellH + 24));
 
   Picture font(1, 1);
@@ -183,6 +183,29 @@ int main(int argc, char** argv) {
                font.pal[size_t(3 * v + 2)] * 255 / 63);
       }
     sh.label("FONT24 DAT", 10, 4);
+  }
+  Picture bg(1, 1);
+  if (read_pcx(dir + "/screen3.pcx", bg)) {
+    // The shared background as the parts recolour it: entries 1..31 get
+    // each part's ramp (Intro scene 3 keeps the picture's own).
+    sh.label("SCREEN3 IN THE COLOURS OF THE PARTS", 10, 132);
+    auto ramp = [](int part, int i, int k) {
+      switch (part) {
+        case 1: return k == 0 ? 0 : k == 1 ? i / 2 : i;                        // Phong shading
+        case 2: return k == 0 ? i / 2 : k == 1 ? 0 : int(i * 1.25);            // metal
+        case 3: return i;                                                      // morph
+        case 4: return k == 0 ? 0 : k == 1 ? 3 * i / 2 : 2 * i / 3;            // bump
+        case 5: return k == 0 ? int(1.5 * i) : 0;                              // Phong mapping
+        default: return k == 1 ? 0 : i;                                        // living virus
+      }
+    };
+    for (int part = 0; part < 7; ++part) {
+      Picture v = bg;
+      if (part > 0)
+        for (int i = 1; i < 32; ++i)
+          for (int k = 0; k < 3; ++k) v.pal[size_t(3 * i + k)] = uint8_t(ramp(part, i, k));
+      place(sh, v, 10 + part * 186, 152, 180, 135);
+    }
   }
   for (int i = 0; i < npics; ++i) {
     int x0 = (i % kCols) * kCellW + 5, y0 = fonth + (i / kCols) * (kCellH + 24);

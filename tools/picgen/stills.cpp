@@ -57,6 +57,29 @@ void space(Canvas& cv, uint32_t seed, Col deep, Col neb1, Col neb2, int stars) {
 Picture make_screen1() {
   Canvas cv(640, 480);
   space(cv, 101, hex(0x020208), hex(0x401060), hex(0x103060), 700);
+  // The limb of a planet at the bottom, its thin atmosphere lit by a sun
+  // that is just rising behind it.
+  const double pcx = 320, pcy = 1180, pr = 830;
+  for (int y = 250; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      double d = std::hypot(x + 0.5 - pcx, y + 0.5 - pcy) - pr;  // < 0 on the planet
+      double across = (x - pcx) / 420.0;
+      double sun = std::exp(-across * across * 6);
+      if (d < 0) {
+        double n = fbm(x / 90.0, y / 30.0, 5, 102);
+        Col ground = lerp(hex(0x04030A), hex(0x0C0A1E), 0.5 + 0.5 * n);
+        ground = ground + hex(0x3060A0) * (0.5 * std::exp(d / 18.0) * (0.3 + 0.7 * sun));
+        cv.blend(x, y, ground, std::clamp(-d + 0.5, 0.0, 1.0));
+      }
+      double glow = std::exp(-std::fabs(d) / (d < 0 ? 3.0 : 14.0));
+      cv.blend(x, y, lerp(hex(0x4080FF), hex(0xFFE0B0), sun), glow * (0.35 + 0.65 * sun));
+    }
+  // The sun's flare on the limb.
+  for (int y = 300; y < 400; ++y)
+    for (int x = 0; x < 640; ++x) {
+      double dx = (x - 320) / 110.0, dy = (y - 351) / 9.0;
+      cv.blend(x, y, hex(0xFFF4E0), 0.9 * std::exp(-(dx * dx + dy * dy)));
+    }
   Lettering name = make_lettering("VELDRANE", 320, 170, 70, 0.95, 3.5, true, 30);
   draw_glow(cv, name, 6, 26, hex(0x8040FF), 0.55);
   draw_glow(cv, name, 6, 6, hex(0x000000), 0.8, 4, 4);
@@ -106,19 +129,19 @@ Picture make_screen3() {
       double b;
       if (y < hy) {
         double t = y / hy;
-        b = 0.08 + 0.42 * t * t;
-        b += 0.08 * smoothstep(0.0, 0.6, fbm(x / 180.0, y / 50.0, 5, 301)) * (0.4 + t);
+        b = 0.12 + 0.5 * t * t;
+        b += 0.14 * smoothstep(0.0, 0.6, fbm(x / 180.0, y / 50.0, 5, 301)) * (0.4 + t);
         double hill = hy - 40 - 50 * (0.5 + 0.5 * fbm(x / 260.0, 0.5, 5, 302));
         double hill2 = hy - 14 - 26 * (0.5 + 0.5 * fbm(x / 120.0, 4.5, 4, 303));
-        if (y > hill) b = 0.10 + 0.06 * (y - hill) / 60.0;
-        if (y > hill2) b = 0.05;
+        if (y > hill) b = 0.16 + 0.08 * (y - hill) / 60.0;
+        if (y > hill2) b = 0.09;
       } else {
         double line = grid_line(x, y, hy, 1.0);
         double near = smoothstep(hy, 480, y);
-        b = 0.04 + 0.05 * near + line * (0.25 + 0.35 * near);
+        b = 0.07 + 0.06 * near + line * (0.3 + 0.45 * near);
       }
       // The glow of the horizon.
-      b += 0.35 * std::exp(-std::pow((y - hy) / 18.0, 2));
+      b += 0.4 * std::exp(-std::pow((y - hy) / 18.0, 2));
       pic.at(x, y) = dlevel(b, 1, 31, x, y);
     }
   // A few stars high in the sky.
@@ -238,7 +261,7 @@ Picture make_screen5() {
     double b = rng.uniform();
     cv.blend(x, y, hex(0xFFFFFF), (0.2 + 0.8 * b * b) * (0.25 + 0.75 * smoothstep(250, 600, x)));
   }
-  const double mx = 500, my = 170, mr = 105;
+  const double mx = 524, my = 165, mr = 92;
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
       double dx = (x + 0.5 - mx) / mr, dy = (y + 0.5 - my) / mr;
@@ -270,10 +293,22 @@ Picture make_screen5() {
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
       double n = fbm(x / 160.0, y / 40.0, 5, 505);
-      double a = smoothstep(0.05, 0.5, n) * smoothstep(340, 560, x) * smoothstep(180, 330, y) *
-                 (1 - smoothstep(380, 470, y));
-      cv.blend(x, y, lerp(hex(0x181040), hex(0x5050A0), smoothstep(0.2, 0.7, n)), a * 0.85);
+      double a = smoothstep(0.0, 0.45, n) * smoothstep(380, 560, x) * smoothstep(150, 300, y) *
+                 (1 - smoothstep(330, 420, y));
+      cv.blend(x, y, lerp(hex(0x201850), hex(0x7070C0), smoothstep(0.2, 0.7, n)), a * 0.9);
     }
+  // A dark ridge at the lower right, lit at its rim by the moon; it sinks
+  // to nothing before the text column.
+  for (int x = 360; x < 640; ++x) {
+    double rise = smoothstep(360, 560, x);
+    double top = 480 - rise * (70 + 40 * (0.5 + 0.5 * fbm(x / 70.0, 2.5, 5, 506)));
+    for (int y = std::max(0, int(top) - 1); y < 480; ++y) {
+      double a = std::clamp(y + 1 - top, 0.0, 1.0);
+      Col rock = lerp(hex(0x0A0818), hex(0x040310), smoothstep(top, top + 60, y));
+      rock = rock + hex(0x303060) * (0.8 * std::exp(-(y - top) / 2.5));
+      cv.blend(x, y, rock, a);
+    }
+  }
   Picture pic(640, 480);
   quantize(cv, pic, 0, 252, true);
   for (int i = 253; i < 256; ++i) pic.set(i, i == 253 ? Rgb{0, 0, 0} : i == 254 ? kFontOutline : kFontFace);

@@ -10,9 +10,12 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // The direction a chrome ball reflects at texel (u, v) of an environment
-// map addressed by the normal's x and y.
+// map addressed by the normal's x and y. The engine's face normals keep z
+// pointing out of the surface but x and y pointing into it, so texel
+// (u, v) is seen where the outward normal is (128 - u, 128 - v): the map
+// is drawn turned by half a circle, and the sky then shows above.
 void reflect_dir(int u, int v, double& rx, double& ry, double& rz) {
-  double nx = (u - 128) / 127.0, ny = (v - 128) / 127.0;
+  double nx = (128 - u) / 127.0, ny = (128 - v) / 127.0;
   double l = std::hypot(nx, ny);
   if (l > 0.999) {
     nx *= 0.999 / l;
@@ -31,7 +34,7 @@ Picture make_tex() {
   // adds up to 30, still has room to brighten it.
   Picture pic(256, 256);
   pic.ramp(0, 63, {{0, 0, 0}, {20, 20, 20}});
-  pic.ramp(64, 127, {{3, 4, 6}, {14, 12, 14}, {34, 26, 22}, {52, 44, 36}, {60, 56, 48}, {63, 63, 60}});
+  pic.ramp(64, 127, {{2, 3, 8}, {8, 13, 20}, {30, 22, 24}, {50, 38, 32}, {60, 52, 44}, {63, 62, 58}});
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
       // Turbulence (summed absolute noise) bends straight bands into veins.
@@ -41,10 +44,11 @@ Picture make_tex() {
         turb += amp * std::fabs(gnoise(x * per / 256.0, y * per / 256.0, 21 + o, per));
         amp *= 0.5;
       }
-      double band = std::sin((x / 256.0 * 3 + y / 256.0 * 2) * 2 * kPi + turb * 7.0);
-      double vein = std::pow(1 - std::fabs(band), 6.0);   // 1 in the middle of a vein
+      double band = std::sin((x / 256.0 * 2 + y / 256.0 * 1) * 2 * kPi + turb * 2.6);
+      double vein = std::pow(1 - std::fabs(band), 5.0);  // 1 in the middle of a vein
+      double fine = std::pow(1 - std::fabs(std::sin((x / 256.0 * 3 - y / 256.0 * 2) * 2 * kPi + turb * 4.0)), 14.0);
       double cloud = 0.5 + 0.5 * fbm(x / 32.0, y / 32.0, 4, 27, 8);
-      double m = 0.55 + 0.2 * cloud - 0.45 * vein;
+      double m = 0.62 + 0.22 * cloud - 0.5 * vein - 0.2 * fine;
       pic.at(x, y) = dlevel(m * 0.72, 64, 127, x, y);
     }
   return pic;
@@ -81,25 +85,34 @@ Picture make_tex1() {
 }
 
 Picture make_tex2() {
-  // Polished steel: a studio reflection of dark floor, bright horizon band
-  // and two light strips, with a faint brush grain. Entries 64..127.
+  // Polished steel: the reflection of a studio with a bright ceiling, a
+  // dark floor, a sharp horizon and soft light boxes, with a faint brush
+  // grain. Entries 64..127, dark to bright, a cool grey-blue.
   Picture pic(256, 256);
   pic.ramp(0, 63, {{0, 0, 0}, {20, 20, 20}});
-  pic.ramp(64, 127, {{1, 2, 4}, {10, 12, 18}, {28, 32, 40}, {50, 54, 60}, {63, 63, 63}});
+  pic.ramp(64, 127, {{1, 2, 4}, {8, 10, 16}, {24, 28, 36}, {44, 48, 56}, {58, 60, 63}, {63, 63, 63}});
+  struct Light {
+    double az, el, w, h, k;  // direction (radians) and size of a light box
+  } lights[] = {{-0.9, -0.75, 0.35, 0.22, 0.8}, {0.7, -0.6, 0.25, 0.35, 0.6}, {0.0, -1.25, 0.9, 0.12, 0.5},
+                {2.4, -0.3, 0.5, 0.3, 0.5}};
   for (int v = 0; v < 256; ++v)
     for (int u = 0; u < 256; ++u) {
       double rx, ry, rz;
       reflect_dir(u, v, rx, ry, rz);
+      double el = std::asin(std::clamp(ry, -1.0, 1.0));  // < 0 up
+      double az = std::atan2(rx, rz);
       double s;
       if (ry < 0)
-        s = 0.35 + 0.4 * std::pow(1 + ry, 3.0);
+        s = 0.42 + 0.22 * std::pow(-ry, 0.7);
       else
-        s = 0.12 + 0.35 * std::pow(1 - ry, 6.0);
-      // Light strips overhead.
-      double strip = std::exp(-std::pow((rx + 0.35) / 0.08, 2)) + std::exp(-std::pow((rx - 0.45) / 0.06, 2));
-      if (ry < -0.2) s += 0.55 * strip * smoothstep(-0.2, -0.5, ry);
-      s += 0.5 * std::pow(std::max(0.0, -0.5 * rx - 0.6 * ry + 0.6 * rz), 40.0);
-      s += 0.04 * gnoise(u / 2.0, v / 40.0, 41);
+        s = 0.10 + 0.22 * std::pow(1 - ry, 8.0);
+      s += 0.18 * std::exp(-std::pow(ry / 0.05, 2)) * (ry < 0);  // the bright horizon line
+      for (const Light& l : lights) {
+        double da = std::remainder(az - l.az, 2 * kPi);
+        double bx = smoothstep(l.w, l.w * 0.7, std::fabs(da)), by = smoothstep(l.h, l.h * 0.7, std::fabs(el - l.el));
+        s += l.k * bx * by;
+      }
+      s += 0.035 * gnoise(u / 1.5, v / 30.0, 41) + 0.02 * gnoise(u / 4.0, v / 60.0, 42);
       pic.at(u, v) = dlevel(s, 64, 127, u, v);
     }
   return pic;
@@ -207,20 +220,27 @@ Picture make_test() {
 }
 
 Picture make_test1() {
-  // A glowing plasma with the group's name across it: the second rippling
-  // picture.
+  // A colour-cycling plasma with the show's initial in polished metal: the
+  // second rippling picture. The ripple shows texels 0..239, so the letter
+  // sits at the middle of that square.
   Canvas cv(256, 256);
+  const Col cycle[6] = {hex(0x200040), hex(0xA01070), hex(0xF07020), hex(0xF8E070), hex(0x20A0A0), hex(0x102080)};
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
       double a = std::sin(x / 19.0) + std::sin(y / 23.0) + std::sin((x + y) / 31.0) +
                  std::sin(std::hypot(x - 120, y - 120) / 15.0);
-      double t = 0.5 + 0.5 * std::sin(a * 1.4);
-      Col c = lerp(lerp(hex(0x100040), hex(0x1080C0), t), hex(0xF0F0A0), std::pow(t, 6.0));
-      cv.at(x, y) = c;
+      double t = (a + 4) / 8 * 2.0;  // two rounds of the colour cycle
+      t -= std::floor(t);
+      double f = t * 6;
+      int k = int(f) % 6;
+      double w = f - std::floor(f);
+      w = w * w * (3 - 2 * w);
+      cv.at(x, y) = lerp(cycle[k], cycle[(k + 1) % 6], w);
     }
-  Lettering name = make_lettering("VELDRANE", 120, 104, 26, 0.9, 3, true, 10);
-  draw_glow(cv, name, 2.5, 8, hex(0x000010), 0.9, 2, 2);
-  draw_chrome(cv, name, 2.6, hex(0x802000), hex(0xFFF0C0), hex(0x301000), hex(0xFFFFFF));
+  Lettering q = make_lettering("Q", 120, 52, 130, 0.95, 0, true, 30);
+  draw_glow(cv, q, 9, 16, hex(0x000000), 0.75, 5, 5);
+  draw_glow(cv, q, 9, 10, hex(0xFFFFFF), 0.35);
+  draw_chrome(cv, q, 9.5, hex(0x1830A0), hex(0xFFF8F0), hex(0x402010), hex(0xFFFFFF));
   Picture pic(256, 256);
   quantize(cv, pic, 0, 255, true);
   return pic;

@@ -1,0 +1,506 @@
+// The decoders of methods 1 to 3 (static Huffman codes per block) and of
+// method 4 (fixed variable-width codes), over one MSB-first bit reader.
+//
+// Nothing in a member's stream is trusted: every count, length, zero run,
+// tree node and match position is checked against the table or dictionary
+// it indexes, and a stream that asks for more is "Bad Huffman code".
+#include "archive/decode.h"
+
+#include "archive/arj.h"
+#include "archive/environ.h"
+
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+
+namespace arj {
+
+constexpr int NC = 510;  // 256 literals + 254 match lengths
+constexpr int NP = 17;   // position bit-length classes 0..16
+constexpr int NT = 19;   // the code-length code
+constexpr int NPT = 19;  // the larger of NT and NP: pt_len serves both
+constexpr int CBIT = 9, PBIT = 5, TBIT = 5;
+constexpr int THRESHOLD = 3;
+constexpr int DDICSIZ = 26624;
+constexpr int CTABLE_BITS = 12, PTTABLE_BITS = 8;
+constexpr int CTABLESIZE = 1 << CTABLE_BITS, PTTABLESIZE = 1 << PTTABLE_BITS;
+constexpr int NODES = 2 * NC - 1;  // tree nodes for codes longer than a lookup
+
+static uint16_t blocksize;
+static uint8_t c_len[NC];
+static uint16_t c_table[CTABLESIZE];
+static uint8_t pt_len[NPT];
+static uint16_t pt_table[PTTABLESIZE];
+static uint16_t left[NODES], right[NODES];
+static uint8_t* text;
+// The decoding loop's copies of c_table and of the position code's
+// pt_table with each symbol's code length beside it (symbol or tree node in
+// the low 10 bits, length above), so one lookup yields both.
+static uint16_t c_fast[CTABLESIZE], p_fast[PTTABLESIZE];
+
+// ---- Bit reader -----------------------------------------------------------
+//
+// The stream is the member's compsize bytes, then zero bits; a byte past the
+// end of the file (within compsize) reads as 0xFF. The archive is read ahead
+// in chunks, and when the member is done the archive is put back exactly
+// where a reader of one byte at a time would stand: it is always 16 bits
+// ahead of what the decoder consumed, and never reads past compsize.
+
+struct BitReader {
+  uint64_t bits;  // upcoming stream bits, next bit in bit 63; bitbuf is the top 16
+  int avail;      // how many of them are loaded (at least 16 between calls)
+  const uint8_t* ptr;
+  const uint8_t* end;  // unread part of the current chunk
+};
+
+static BitReader br;
+constexpr size_t INBUF = 1 << 16;
+static uint8_t inbuf[INBUF];
+static int32_t compsize0;  // compsize when the member started
+static int64_t in_left;    // member bytes not yet read into inbuf
+static int64_t chunk_start, member_read, zeros;
+static long data_start, eof_at;
+
+static bool load_chunk(BitReader& b) {
+  if (in_left <= 0) return false;
+  size_t n = in_left < int64_t(INBUF) ? size_t(in_left) : INBUF;
+  size_t got = file_read(inbuf, 1, n, arcfile);
+  if (got < n) {
+    if (eof_at < 0) eof_at = data_start + long(member_read + int64_t(got));
+    std::memset(inbuf + got, 0xFF, n - got);
+  }
+  chunk_start = member_read;
+  member_read += int64_t(n);
+  in_left -= int64_t(n);
+  b.ptr = inbuf;
+  b.end = inbuf + n;
+  return true;
+}
+
+// Byte by byte, across chunk ends and past the member's last byte.
+[[gnu::noinline]] static BitReader refill_slow(BitReader b) {
+  while (b.avail <= 56) {
+    uint8_t c = 0;
+    if (b.ptr != b.end || load_chunk(b))
+      c = *b.ptr++;
+    else
+      zeros++;
+    b.bits |= uint64_t(c) << (56 - b.avail);
+    b.avail += 8;
+  }
+  return b;
+}
+
+[[gnu::always_inline]] static inline unsigned bitbuf(const BitReader& b) { return unsigned(b.bits >> 48); }
+
+// Makes at least n bits (n up to 56) available.
+[[gnu::always_inline]] static inline void need(BitReader& b, int n) {
+  if (b.avail >= n) return;
+  if (b.end - b.ptr >= 8) {
+    // Whole bytes only; the bits below them are the same upcoming bits
+    // that the next refill ORs in again.
+    uint64_t w;
+    std::memcpy(&w, b.ptr, 8);
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+    b.bits |= w >> b.avail;
+    b.ptr += (63 - b.avail) >> 3;
+    b.avail |= 56;
+  } else {
+    b = refill_slow(b);
+  }
+}
+
+// The top n bits (n up to 32), without consuming them.
+[[gnu::always_inline]] static inline unsigned peek(const BitReader& b, int n) {
+  return n ? unsigned(b.bits >> (64 - n)) : 0;
+}
+
+[[gnu::always_inline]] static inline void drop(BitReader& b, int n) {
+  b.bits <<= n;
+  b.avail -= n;
+}
+
+// Drops the top n bits (n from 0 to 16) and brings in as many new ones.
+[[gnu::always_inline]] static inline void fillbuf(BitReader& b, int n) {
+  drop(b, n);
+  need(b, 16);
+}
+
+[[gnu::always_inline]] static inline unsigned getbits(BitReader& b, int n) {
+  unsigned v = peek(b, n);
+  fillbuf(b, n);
+  return v;
+}
+
+static void init_getbits() {
+  data_start = file_tell(arcfile);
+  compsize0 = compsize;
+  in_left = compsize;
+  chunk_start = member_read = zeros = 0;
+  eof_at = -1;
+  br = BitReader{0, 0, inbuf, inbuf};
+  br = refill_slow(br);
+}
+
+// Puts the archive where the byte-wise reader would be after drawing
+// `ahead` bits more than the decoder consumed (method 4 keeps some in getbuf).
+static void end_getbits(int ahead) {
+  int64_t fed = chunk_start + (br.ptr - inbuf) + zeros;
+  int64_t drawn = 16 + fed * 8 - br.avail + ahead;
+  int64_t used = (drawn + 7) / 8;
+  if (used > compsize0) used = compsize0;
+  compsize = int32_t(compsize0 - used);
+  long pos = data_start + long(used);
+  if (eof_at >= 0 && pos > eof_at) pos = eof_at;
+  file_seek(arcfile, pos, SEEK_SET);
+}
+
+// ---- Tables -----------------------------------------------------------------
+
+// Canonical code of nchar symbols with lengths bitlen[]: a lookup table of
+// tablebits bits, and a tree in left/right for longer codes.
+static void make_table(int nchar, const uint8_t* bitlen, int tablebits, uint16_t* table, int tablesize) {
+  uint16_t count[17] = {}, weight[17], start[18];
+  for (int i = 0; i < nchar; i++) count[bitlen[i]]++;
+  // The code must fill the code space exactly. Counted without the 16-bit
+  // wrap, so an empty code or one over-full by a whole code space is
+  // refused too: either would leave stale entries in the table.
+  uint32_t total = 0;
+  start[1] = 0;
+  for (int i = 1; i <= 16; i++) {
+    start[i + 1] = uint16_t(start[i] + (count[i] << (16 - i)));
+    total += uint32_t(count[i]) << (16 - i);
+  }
+  if (start[17] != 0 || total != 0x10000) error(M_BADTABLE, "");
+
+  int jutbits = 16 - tablebits;
+  for (int i = 1; i <= tablebits; i++) {
+    start[i] = uint16_t(start[i] >> jutbits);
+    weight[i] = uint16_t(1u << (tablebits - i));
+  }
+  for (int i = tablebits + 1; i <= 16; i++) weight[i] = uint16_t(1u << (16 - i));
+
+  unsigned i = start[tablebits + 1] >> jutbits;
+  if (i != 0) {
+    unsigned k = 1u << tablebits;
+    while (i != k) table[i++] = 0;
+  }
+
+  unsigned avail = unsigned(nchar);
+  unsigned mask = 1u << (15 - tablebits);
+  for (int ch = 0; ch < nchar; ch++) {
+    int len = bitlen[ch];
+    if (len == 0) continue;
+    unsigned k = start[len];
+    unsigned nextcode = k + weight[len];
+    if (len <= tablebits) {
+      if (nextcode > unsigned(tablesize)) error(M_BADTABLE, "");
+      for (unsigned n = k; n < nextcode; n++) table[n] = uint16_t(ch);
+    } else {
+      uint16_t* p = &table[k >> jutbits];
+      for (int n = len - tablebits; n > 0; n--) {
+        if (*p == 0) {
+          if (avail >= unsigned(NODES)) error(M_BADTABLE, "");
+          right[avail] = left[avail] = 0;
+          *p = uint16_t(avail++);
+        }
+        p = (k & mask) ? &right[*p] : &left[*p];
+        k <<= 1;
+      }
+      *p = uint16_t(ch);
+    }
+    start[len] = uint16_t(nextcode);
+  }
+}
+
+// Follows the tree below a lookup entry; mask is the first bit below the
+// looked-up ones. A complete code ends within 16 bits.
+[[gnu::always_inline]] static inline unsigned walk(unsigned j, unsigned limit, unsigned bits, unsigned mask) {
+  do {
+    j = (bits & mask) ? right[j] : left[j];
+    mask >>= 1;
+  } while (j >= limit);
+  return j;
+}
+
+// Lengths of the T code (nn = NT, zero-run field after i_special = 3
+// lengths) or of the P code (nn = NP, no zero run).
+static void read_pt_len(int nn, int nbit, int i_special) {
+  BitReader& b = br;
+  int n = int(getbits(b, nbit));
+  if (n == 0) {
+    unsigned c = getbits(b, nbit);
+    if (c >= unsigned(nn)) error(M_BADTABLE, "");
+    for (int i = 0; i < nn; i++) pt_len[i] = 0;
+    for (int i = 0; i < PTTABLESIZE; i++) pt_table[i] = uint16_t(c);
+    return;
+  }
+  if (n > nn) error(M_BADTABLE, "");
+  int i = 0;
+  while (i < n) {
+    unsigned c = bitbuf(b) >> 13;
+    if (c == 7) {
+      unsigned mask = 1u << 12;
+      while (mask & bitbuf(b)) {
+        mask >>= 1;
+        c++;
+      }
+    }
+    if (c > 16) error(M_BADTABLE, "");
+    fillbuf(b, c < 7 ? 3 : int(c) - 3);
+    pt_len[i++] = uint8_t(c);
+    if (i == i_special) {
+      int z = int(getbits(b, 2));
+      if (i + z > nn) error(M_BADTABLE, "");
+      while (--z >= 0) pt_len[i++] = 0;
+    }
+  }
+  while (i < nn) pt_len[i++] = 0;
+  make_table(nn, pt_len, PTTABLE_BITS, pt_table, PTTABLESIZE);
+}
+
+static void read_c_len() {
+  BitReader& b = br;
+  int n = int(getbits(b, CBIT));
+  if (n == 0) {
+    unsigned c = getbits(b, CBIT);
+    if (c >= unsigned(NC)) error(M_BADTABLE, "");
+    for (int i = 0; i < NC; i++) c_len[i] = 0;
+    for (int i = 0; i < CTABLESIZE; i++) c_table[i] = uint16_t(c);
+    return;
+  }
+  if (n > NC) error(M_BADTABLE, "");
+  int i = 0;
+  while (i < n) {
+    unsigned c = pt_table[bitbuf(b) >> 8];
+    if (c >= unsigned(NT)) c = walk(c, NT, bitbuf(b), 0x80);
+    fillbuf(b, pt_len[c]);
+    if (c <= 2) {
+      int z;
+      if (c == 0)
+        z = 1;
+      else if (c == 1)
+        z = int(getbits(b, 4)) + 3;
+      else
+        z = int(getbits(b, CBIT)) + 20;
+      if (i + z > NC) error(M_BADTABLE, "");
+      while (--z >= 0) c_len[i++] = 0;
+    } else {
+      c_len[i++] = uint8_t(c - 2);
+    }
+  }
+  while (i < NC) c_len[i++] = 0;
+  make_table(NC, c_len, CTABLE_BITS, c_table, CTABLESIZE);
+}
+
+static void pair_lengths(uint16_t* fast, const uint16_t* table, int size, const uint8_t* len, unsigned nchar) {
+  for (int e = 0; e < size; e++) {
+    unsigned sym = table[e];
+    fast[e] = uint16_t(sym | (sym < nchar ? unsigned(len[sym]) << 10 : 0));
+  }
+}
+
+static void start_block() {
+  blocksize = uint16_t(getbits(br, 16));
+  read_pt_len(NT, TBIT, 3);
+  read_c_len();
+  read_pt_len(NP, PBIT, -1);
+  pair_lengths(c_fast, c_table, CTABLESIZE, c_len, NC);
+  pair_lengths(p_fast, pt_table, PTTABLESIZE, pt_len, NP);
+}
+
+// ---- Dictionary -------------------------------------------------------------
+
+static uint8_t* new_dictionary() {
+  uint8_t* t = static_cast<uint8_t*>(malloc_msg(DDICSIZ));
+  // A match may reach back before the member's first byte: it reads zeros.
+  std::memset(t, 0, DDICSIZ);
+  return t;
+}
+
+void decode_release() {
+  std::free(text);
+  text = nullptr;
+}
+
+// Copies a match of j bytes from position i to r, as one byte at a time
+// would (an overlapping source repeats the bytes just written), flushing
+// the dictionary whenever r reaches its end. Returns the new r.
+[[gnu::always_inline]] static inline int copy_match(uint8_t* t, int r, int i, int j) {
+  if (r + j < DDICSIZ) {
+    if (r > i) {
+      uint8_t* d = t + r;
+      const uint8_t* s = t + i;
+      int dist = r - i, n = j;
+      if (dist >= 16) {
+        for (; n >= 16; n -= 16, d += 16, s += 16) std::memcpy(d, s, 16);
+      } else if (dist >= 8) {
+        for (; n >= 8; n -= 8, d += 8, s += 8) std::memcpy(d, s, 8);
+      } else if (dist == 1) {
+        std::memset(d, *s, size_t(n));
+        return r + j;
+      }
+      while (n-- > 0) *d++ = *s++;
+      return r + j;
+    }
+    if (i + j <= DDICSIZ) {
+      // The source lies ahead of r: every byte is read before it is
+      // written over.
+      std::memmove(t + r, t + i, size_t(j));
+      return r + j;
+    }
+  }
+  while (--j >= 0) {
+    t[r] = t[i];
+    if (++r >= DDICSIZ) {
+      r = 0;
+      fwrite_txt_crc(t, DDICSIZ);
+    }
+    if (++i >= DDICSIZ) i = 0;
+  }
+  return r;
+}
+
+// ---- Methods 1 to 3 ---------------------------------------------------------
+
+void decode() {
+  text = new_dictionary();
+  uint8_t* const t = text;
+  blocksize = 0;
+  init_getbits();
+  BitReader b = br;
+  unsigned bsz = 0;
+  const int64_t size = origsize;
+  int64_t count = 0;
+  int r = 0;
+  while (count < size) {
+    if (bsz == 0) {
+      br = b;
+      start_block();
+      b = br;
+      bsz = blocksize;
+    }
+    bsz = (bsz - 1) & 0xFFFF;
+
+    // A whole code fits: character/length up to 16 bits, position class up
+    // to 16 and its extra bits up to 15.
+    need(b, 47);
+    unsigned e = c_fast[bitbuf(b) >> 4];
+    unsigned c = e & 0x3FF;
+    if (c < unsigned(NC)) {
+      drop(b, int(e >> 10));
+    } else {
+      c = walk(c, NC, bitbuf(b), 1u << 3);
+      drop(b, c_len[c]);
+    }
+
+    if (c <= 255) {
+      t[r] = uint8_t(c);
+      count++;
+      if (++r >= DDICSIZ) {
+        r = 0;
+        fwrite_txt_crc(t, DDICSIZ);
+      }
+      continue;
+    }
+    int j = int(c) - (256 - THRESHOLD);
+    count += j;
+    e = p_fast[bitbuf(b) >> 8];
+    unsigned pj = e & 0x3FF;
+    if (pj < unsigned(NP)) {
+      drop(b, int(e >> 10));
+    } else {
+      pj = walk(pj, NP, bitbuf(b), 0x80);
+      drop(b, pt_len[pj]);
+    }
+    unsigned pos = 0;
+    if (pj != 0) {
+      pos = (1u << (pj - 1)) + peek(b, int(pj) - 1);
+      drop(b, int(pj) - 1);
+      if (pos >= unsigned(DDICSIZ)) error(M_BADTABLE, "");
+    }
+    int i = r - int(pos) - 1;
+    if (i < 0) i += DDICSIZ;
+    r = copy_match(t, r, i, j);
+  }
+  blocksize = uint16_t(bsz);
+  br = b;
+  if (r != 0) fwrite_txt_crc(t, size_t(r));
+  decode_release();
+  end_getbits(0);
+}
+
+// ---- Method 4 ---------------------------------------------------------------
+//
+// The stream is read strictly in order; getlen only counts the bits the
+// method's 16-bit getbuf would hold, since that decides how far the archive
+// was read when the member ends.
+
+struct GetLen {
+  int n = 0;
+  // Accounts for taking w bits at once.
+  [[gnu::always_inline]] void take(int w) {
+    if (n < w) n = 16;
+    n -= w;
+  }
+  // Accounts for taking count bits one at a time.
+  [[gnu::always_inline]] void take_single(int count) {
+    n = n >= count ? n - count : 16 - (count - n);
+  }
+};
+
+void decode_f() {
+  text = new_dictionary();
+  uint8_t* const t = text;
+  init_getbits();
+  BitReader b = br;
+  GetLen gl;
+  const int64_t size = origsize;
+  int64_t count = 0;
+  int r = 0;
+  while (count < size) {
+    // The longest code is 14 length bits and 17 position bits.
+    need(b, 31);
+    // decode_len: up to 7 one bits, ended by a zero bit, then as many bits.
+    if (!(b.bits >> 63)) {
+      gl.take_single(1);
+      gl.take(8);
+      t[r] = uint8_t(b.bits >> 55);
+      drop(b, 9);
+      count++;
+      if (++r >= DDICSIZ) {
+        r = 0;
+        fwrite_txt_crc(t, DDICSIZ);
+      }
+      continue;
+    }
+    int k = std::countl_one(uint8_t(b.bits >> 56));
+    if (k > 7) k = 7;
+    int unary = k < 7 ? k + 1 : 7;
+    gl.take_single(unary);
+    gl.take(k);
+    drop(b, unary);
+    unsigned c = (1u << k) - 1 + peek(b, k);
+    drop(b, k);
+    int j = int(c) + THRESHOLD - 1;
+    count += j;
+    // decode_ptr: up to 4 one bits, ended by a zero bit, then 9 + k bits.
+    k = std::countl_one(uint8_t(b.bits >> 56));
+    if (k > 4) k = 4;
+    unary = k < 4 ? k + 1 : 4;
+    gl.take_single(unary);
+    gl.take(9 + k);
+    drop(b, unary);
+    unsigned pos = 512u * ((1u << k) - 1) + peek(b, 9 + k);
+    drop(b, 9 + k);
+    int i = r - int(pos) - 1;
+    if (i < 0) i += DDICSIZ;
+    r = copy_match(t, r, i, j);
+  }
+  br = b;
+  if (r != 0) fwrite_txt_crc(t, size_t(r));
+  decode_release();
+  end_getbits(gl.n);
+}
+
+}  // namespace arj

@@ -1,0 +1,41 @@
+#include "archive/environ.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace arj {
+
+FILE* file_open(const char* name, const char* mode) { return std::fopen(name, mode); }
+
+FILE* file_create(const char* name, const char* mode) {
+  // O_EXCL refuses any existing name, O_NOFOLLOW also a dangling link, so a
+  // link planted in the output directory cannot redirect the write.
+  int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  FILE* f = ::fdopen(fd, mode);
+  if (!f) ::close(fd);
+  return f;
+}
+
+size_t file_read(void* buf, size_t size, size_t count, FILE* f) { return std::fread(buf, size, count, f); }
+
+int file_seek(FILE* f, long offset, int origin) { return std::fseek(f, offset, origin); }
+
+long file_tell(FILE* f) { return std::ftell(f); }
+
+size_t file_write(const void* buf, size_t size, size_t count, FILE* f) { return std::fwrite(buf, size, count, f); }
+
+void* xmalloc(size_t size) { return std::malloc(size); }
+
+int file_exists(const char* name) {
+  FILE* f = std::fopen(name, "rb");
+  if (!f) return 0;
+  std::fclose(f);
+  return 1;
+}
+
+int set_ftime_mode(const char*, uint32_t, unsigned, unsigned) { return 0; }
+
+}  // namespace arj
