@@ -288,8 +288,9 @@ MeshFile bowl() {
   return {"zorbel.5", {{160, 228}}, {m}, 60};
 }
 
-// zorbel.6: a spiked ball (26 spikes toward the faces, edges and corners of
-// a cube) and a ring of 27 beads around it, scale 20.
+// zorbel.6: a spiked ball, 26 spikes toward the faces, edges and corners of
+// a cube, then a bead on every spike's tip, the top one crowned by a larger
+// bead and a finial; scale 20.
 MeshFile showpiece() {
   std::vector<P2> rings;
   for (int k = 1; k <= 17; ++k) {
@@ -306,25 +307,24 @@ MeshFile showpiece() {
   }
   counts[8] += 595 - sum;
   Mesh core = lathe(counts, -1.6, rings, 1.6);
+  Mesh beads;
+  const double tip = 3.0;
   for (int i = -1; i <= 1; ++i)
     for (int j = -1; j <= 1; ++j)
       for (int k = -1; k <= 1; ++k) {
         if (!i && !j && !k) continue;
         const V3 d = unit({double(i), double(j), double(k)});
-        core.append(cone(d * 1.25, d * 3.05, 0.34, 12));
+        core.append(cone(d * 1.25, d * tip, 0.34, 12));
+        // A bead threaded on the tip, its axis along the spike.
+        const bool crown = i == 0 && j == 1 && k == 0;
+        Mesh bead = crown ? lathe(6, -0.36, {{0.3, -0.16}, {0.33, 0.0}, {0.3, 0.16}}, 0.36) : bipyramid(6, 0.2, 0.22);
+        const V3 axis = d, side = unit(cross(axis, std::fabs(axis.y) > 0.9 ? V3{1, 0, 0} : V3{0, 1, 0}));
+        const V3 third = cross(side, axis);
+        const double at = crown ? tip + 0.05 : tip - 0.04;
+        beads.append(transformed(bead, [&](V3 p) { return d * at + side * p.x + axis * p.y + third * p.z; }));
       }
-  Mesh beads;
-  for (int b = 0; b < 27; ++b) {
-    const double a = 2 * PI * b / 27;
-    const bool big = b % 9 == 0;
-    Mesh bead = big ? lathe(5, -0.3, {{0.26, -0.1}, {0.26, 0.1}}, 0.3) : bipyramid(6, 0.19, 0.2);
-    bead = transformed(bead, [&](V3 p) {
-      const V3 q = rot_y(rot_z(p, PI / 2), -a);
-      V3 c{3.45 * std::cos(a), 0, 3.45 * std::sin(a)};
-      return rot_x(c + q, 22 * DEG);
-    });
-    beads.append(bead);
-  }
+  // Finial above the crown bead.
+  beads.append(transformed(bipyramid(6, 0.14, 0.3), [&](V3 p) { return V3{p.x, p.y + tip + 0.62, p.z}; }));
   return {"zorbel.6", {{935, 1762}, {228, 348}}, {core, beads}, 20};
 }
 
@@ -425,8 +425,12 @@ MeshFile blob() {
   for (int d = 0; d < 3; ++d) {
     const double a = 2 * PI * d / 3 + 0.4;
     const V3 c{2.05 * std::cos(a), 0.5 * (d - 1), 2.05 * std::sin(a)};
-    Mesh drop = box({-0.17, -0.17, -0.17}, {0.17, 0.17, 0.17});
-    drop = transformed(drop, [&](V3 p) { return c + rot_y(rot_x(p, 0.6 + d), 0.3 * d); });
+    // A drop: a six-sided bipyramid drawn out toward the body.
+    const V3 out = unit(c), side = unit(cross(out, {0, 1, 0})), third = cross(side, out);
+    Mesh drop = transformed(bipyramid(6, 0.2, 0.2), [&](V3 p) {
+      const double along = p.y < 0 ? p.y * 1.8 : p.y;
+      return c + side * p.x + out * along + third * p.z;
+    });
     m.append(drop);
   }
   return {"zorbel.9", {{156, 296}}, {m}, 35};
