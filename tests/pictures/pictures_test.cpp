@@ -250,6 +250,31 @@ TEST(DataPictures, CaptionColoursAgree) {
   EXPECT_GT(lum(255) - lum(254), 300);
 }
 
+TEST(DataPictures, SetupLeavesRoomForTheLabels) {
+  // The value labels are drawn at these positions in the font's light face
+  // colour; the picture keeps their widest extent dark and free of text.
+  Decoded d = decode(kData + "/setup.pcx");
+  ASSERT_EQ(d.w, 640);
+  struct Rect {
+    int x, y, glyphs;
+  } rects[] = {{120, 85, 17}, {140, 145, 3}, {80, 205, 2}, {80, 270, 1}};
+  for (const Rect& r : rects) {
+    SCOPED_TRACE(r.y);
+    int most = 0;
+    double mean = 0;
+    int n = 0;
+    for (int y = r.y; y < r.y + 22; ++y)
+      for (int x = r.x; x < r.x + 22 * r.glyphs + 2; ++x, ++n) {
+        int v = d.px[size_t(y) * d.w + x];
+        int l = d.pal[3 * v] * 3 + d.pal[3 * v + 1] * 6 + d.pal[3 * v + 2];
+        most = std::max(most, l);
+        mean += l;
+      }
+    EXPECT_LT(mean / n, 100.0);
+    EXPECT_LT(most, 250);
+  }
+}
+
 namespace {
 struct Member {
   std::string name;
