@@ -146,7 +146,6 @@ Picture make_tex3() {
         double wave = gnoise(x / 12.0, (y - horizon) * (y - horizon) / 60.0, 54);
         double path = std::exp(-std::pow(sx / (10 + t * 40), 2));
         c = c + hex(0xFFD090) * (path * smoothstep(0.1, 0.6, wave) * 0.9);
-        c = c + hex(0x000000);
       }
       cv.at(x, y) = c;
     }
