@@ -30,6 +30,7 @@ bool playing = false;
 int master = 255;
 SDL_AudioDeviceID device = 0;
 bool audio_subsystem = false;
+sndrec config{};  // the record the kit was started with
 
 // Under kit.
 void apply_volume() {
@@ -118,7 +119,8 @@ const char* load_dmf_error_text(int code) {
 
 int player_init(const sndrec* cfg) {
   player_deinit();
-  int dev = cfg ? cfg->bytes[0] | cfg->bytes[1] << 8 : 0;
+  config = cfg ? *cfg : sndrec{};
+  int dev = config.bytes[0] | config.bytes[1] << 8;
   // Port, IRQ, DMA and the other bytes pick hardware this machine does not
   // have; only "silent or not" matters. Headless runs never open a device
   // (a recording renders the music itself).
@@ -163,8 +165,9 @@ int player_load_dmf(const char* filename) {
   }
   data.resize(got);
   if (got < 4 || std::memcmp(data.data(), "DDMF", 4) != 0) return 1;
-  openmpt_module* m = openmpt_module_create_from_memory2(data.data(), data.size(), nullptr, nullptr, nullptr,
-                                                          nullptr, nullptr, nullptr, nullptr);
+  // The code is the report: libopenmpt's own messages stay quiet.
+  openmpt_module* m = openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent, nullptr,
+                                                          openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
   if (!m) return 2;
   const char* type = openmpt_module_get_metadata(m, "type");
   bool dmf = type && std::strcmp(type, "dmf") == 0;

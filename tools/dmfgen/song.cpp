@@ -226,12 +226,15 @@ void write_section(song& s, int order, const section& x) {
       for (int st = 0; st < steps; ++st) {
         if (fill_bar && st >= 8) break;
         bool open = x.open_hats && st == 14 && bar % 2 == 1;
-        if (open) {
-          s.hit(HAT, r0 + st, I_OHAT, N("C-3"), 120, set_balance, 168);
+        bool crash = x.lead && bar == 0 && st == 0;  // the open hat marks where a theme begins
+        if (crash) {
+          s.hit(HAT, r0 + st, I_OHAT, N("A-2"), 150, set_balance, 168);
+        } else if (open) {
+          s.hit(HAT, r0 + st, I_OHAT, N("C-3"), 110, set_balance, 168);
         } else if (x.hats == section::EIGHTHS) {
-          if (st % 4 == 2) s.hit(HAT, r0 + st, I_HAT, N("C-3"), 120, set_balance, 168);
+          if (st % 4 == 2) s.hit(HAT, r0 + st, I_HAT, N("C-3"), 108, set_balance, 168);
         } else {
-          int vol = st % 4 == 2 ? 140 : st % 2 ? 72 : 96;
+          int vol = st % 4 == 2 ? 124 : st % 2 ? 60 : 84;
           s.hit(HAT, r0 + st, I_HAT, N("C-3"), vol, set_balance, 168);
         }
       }
