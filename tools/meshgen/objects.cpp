@@ -361,10 +361,11 @@ MeshFile medallion() {
   const int counts[8] = {1, 8, 15, 22, 30, 37, 43, 49};
   auto relief = [](double rho, double th) {
     const double star = 0.5 + 0.5 * std::cos(5 * th);
-    const double body = 0.12 * (1 - rho * rho);
-    const double boss = 0.22 * std::exp(-rho * rho / 0.05);
-    const double points = 0.16 * star * star * std::exp(-std::pow((rho - 0.38) / 0.2, 2));
-    const double border = 0.1 * std::exp(-std::pow((rho - 6.0 / 7) / 0.08, 2));
+    // A lens thick enough to show a body while the part rocks it edge-on.
+    const double body = 0.38 * (1 - rho * rho);
+    const double boss = 0.3 * std::exp(-rho * rho / 0.05);
+    const double points = 0.2 * star * star * std::exp(-std::pow((rho - 0.38) / 0.2, 2));
+    const double border = 0.12 * std::exp(-std::pow((rho - 6.0 / 7) / 0.08, 2));
     return body + boss + points + border;
   };
   Mesh sheets;
@@ -403,7 +404,7 @@ MeshFile medallion() {
     ridge.z = 0.1;
     studs.append(tetra(r, l, ridge, tip));
   }
-  Mesh jewel = bipyramid(12, 0.3, 0.52);
+  Mesh jewel = bipyramid(12, 0.3, relief(0, 0) + 0.2);
   jewel = transformed(jewel, [&](V3 p) {
     const V3 q = rot_x(p, PI / 2);
     return V3{q.x + cx, q.y + cy, q.z};
