@@ -56,7 +56,7 @@ MeshFile logo1() {
   Mesh l2 = join({box({xl1, y1, -D / 2}, {xl1 + t, y1 + H, D / 2}), box({xl1 + t, y1, -D / 2}, {xl1 + wl, y1 + t, D / 2})});
   Mesh o = letter(glyph_o(wo, H, t, 18, 17), xo, y2, D);
   Mesh u = letter(glyph_u(wu, H, t, 22, 18), xu, y1, D);
-  MeshFile f{"zorbel.1", {{30, 56}, {26, 48}, {8, 12}, {78, 160}, {16, 24}, {70, 140}, {88, 172}}, {}, 55};
+  MeshFile f{"zorbel.1", {{30, 56}, {26, 48}, {8, 12}, {78, 160}, {16, 24}, {70, 140}, {88, 172}}, {}, 55, 86};
   for (const Mesh& m : {n, l, i, q, l2, o, u}) f.objects.push_back(half_turn(m));
   return f;
 }
@@ -82,7 +82,8 @@ MeshFile logo2() {
   MeshFile f{"zorbel.2",
              {{66, 132}, {24, 44}, {82, 164}, {24, 44}, {72, 144}, {16, 28}, {72, 144}, {68, 132}, {40, 76}},
              {},
-             40};
+             40,
+             86};
   for (const Mesh& m : {o, l1, q, l2, nine, i, six, u, n}) f.objects.push_back(half_turn(m));
   return f;
 }
@@ -281,15 +282,16 @@ MeshFile bowl() {
             m.tri(c, r[(j + 1) % r.size()], r[j]);
         }
       } else {
-        band(m, rings[k + 1], rings[k], true, skin == 1);
+        band(m, rings[k + 1], rings[k], true, skin == 1, 0.5 * (k + 1), 0.5 * k);
       }
     }
   }
-  return {"zorbel.5", {{160, 228}}, {m}, 60};
+  return {"zorbel.5", {{160, 228}}, {m}, 60, 68};
 }
 
-// zorbel.6: a spiked ball (26 spikes toward the faces, edges and corners of
-// a cube) and a ring of 27 beads around it, scale 20.
+// zorbel.6: a spiked ball, 26 spikes toward the faces, edges and corners of
+// a cube, then a bead on every spike's tip, the top one crowned by a larger
+// bead and a finial; scale 20.
 MeshFile showpiece() {
   std::vector<P2> rings;
   for (int k = 1; k <= 17; ++k) {
@@ -306,26 +308,27 @@ MeshFile showpiece() {
   }
   counts[8] += 595 - sum;
   Mesh core = lathe(counts, -1.6, rings, 1.6);
+  Mesh beads;
+  const double tip = 3.0;
   for (int i = -1; i <= 1; ++i)
     for (int j = -1; j <= 1; ++j)
       for (int k = -1; k <= 1; ++k) {
         if (!i && !j && !k) continue;
         const V3 d = unit({double(i), double(j), double(k)});
-        core.append(cone(d * 1.25, d * 3.05, 0.34, 12));
+        // The second ring sits where the spike leaves the ball, so the
+        // visible part takes its normals from its own sides.
+        core.append(spike(d * 1.2, d * tip, 0.3, 0.22, 0.27, 6));
+        // A bead threaded on the tip, its axis along the spike.
+        const bool crown = i == 0 && j == 1 && k == 0;
+        Mesh bead = crown ? lathe(6, -0.36, {{0.3, -0.16}, {0.33, 0.0}, {0.3, 0.16}}, 0.36) : bipyramid(6, 0.2, 0.22);
+        const V3 axis = d, side = unit(cross(axis, std::fabs(axis.y) > 0.9 ? V3{1, 0, 0} : V3{0, 1, 0}));
+        const V3 third = cross(side, axis);
+        const double at = crown ? tip + 0.05 : tip - 0.04;
+        beads.append(transformed(bead, [&](V3 p) { return d * at + side * p.x + axis * p.y + third * p.z; }));
       }
-  Mesh beads;
-  for (int b = 0; b < 27; ++b) {
-    const double a = 2 * PI * b / 27;
-    const bool big = b % 9 == 0;
-    Mesh bead = big ? lathe(5, -0.3, {{0.26, -0.1}, {0.26, 0.1}}, 0.3) : bipyramid(6, 0.19, 0.2);
-    bead = transformed(bead, [&](V3 p) {
-      const V3 q = rot_y(rot_z(p, PI / 2), -a);
-      V3 c{3.45 * std::cos(a), 0, 3.45 * std::sin(a)};
-      return rot_x(c + q, 22 * DEG);
-    });
-    beads.append(bead);
-  }
-  return {"zorbel.6", {{935, 1762}, {228, 348}}, {core, beads}, 20};
+  // Finial above the crown bead.
+  beads.append(transformed(bipyramid(6, 0.14, 0.3), [&](V3 p) { return V3{p.x, p.y + tip + 0.62, p.z}; }));
+  return {"zorbel.6", {{935, 1762}, {228, 348}}, {core, beads}, 20, 86};
 }
 
 // zorbel.7: a trefoil knot tube, 44 steps along and 5 around, scale 20.
@@ -346,7 +349,7 @@ MeshFile knot() {
         const double a = -2 * PI * j / 5;
         return P2{0.5 * std::cos(a), 0.5 * std::sin(a)};
       });
-  return {"zorbel.7", {{220, 440}}, {m}, 20};
+  return {"zorbel.7", {{220, 440}}, {m}, 20, 86};
 }
 
 // zorbel.8: an oval medallion, relief on both faces (a five-pointed star on
@@ -387,7 +390,7 @@ MeshFile medallion() {
       else
         sheets.tri(rings[0][0], r[(j + 1) % r.size()], r[j]);
     }
-    for (int k = 1; k + 1 < 8; ++k) band(sheets, rings[k], rings[k + 1], true, side == 1);
+    for (int k = 1; k + 1 < 8; ++k) band(sheets, rings[k], rings[k + 1], true, side == 1, 0.5 * (k & 1), 0.5 * ((k + 1) & 1));
   }
   Mesh studs;
   for (int k = 0; k < 16; ++k) {
@@ -425,11 +428,15 @@ MeshFile blob() {
   for (int d = 0; d < 3; ++d) {
     const double a = 2 * PI * d / 3 + 0.4;
     const V3 c{2.05 * std::cos(a), 0.5 * (d - 1), 2.05 * std::sin(a)};
-    Mesh drop = box({-0.17, -0.17, -0.17}, {0.17, 0.17, 0.17});
-    drop = transformed(drop, [&](V3 p) { return c + rot_y(rot_x(p, 0.6 + d), 0.3 * d); });
+    // A drop: a six-sided bipyramid drawn out toward the body.
+    const V3 out = unit(c), side = unit(cross(out, {0, 1, 0})), third = cross(side, out);
+    Mesh drop = transformed(bipyramid(6, 0.2, 0.2), [&](V3 p) {
+      const double along = p.y < 0 ? p.y * 1.8 : p.y;
+      return c + side * p.x + out * along + third * p.z;
+    });
     m.append(drop);
   }
-  return {"zorbel.9", {{156, 296}}, {m}, 35};
+  return {"zorbel.9", {{156, 296}}, {m}, 35, 86};
 }
 
 }  // namespace
