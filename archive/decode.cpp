@@ -395,6 +395,8 @@ void decode() {
   int r = 0;
   while (count < size) {
     if (bsz == 0) {
+      // The block header is read with bitbuf full again.
+      need(b, 16);
       br = b;
       start_block();
       b = br;
@@ -402,9 +404,7 @@ void decode() {
     }
     bsz = (bsz - 1) & 0xFFFF;
 
-    // A whole code fits: character/length up to 16 bits, position class up
-    // to 16 and its extra bits up to 15.
-    need(b, 47);
+    need(b, 16);
     unsigned e = c_fast[bitbuf(b) >> 4];
     unsigned c = e & 0x3FF;
     if (c < unsigned(NC)) {
@@ -425,6 +425,8 @@ void decode() {
     }
     int j = int(c) - (256 - THRESHOLD);
     count += j;
+    // The position class takes up to 16 bits and its extra bits up to 15.
+    need(b, 31);
     e = p_fast[bitbuf(b) >> 8];
     unsigned pj = e & 0x3FF;
     if (pj < unsigned(NP)) {
