@@ -187,7 +187,16 @@ MeshFile galleon() {
     double x, z, half;
   };
   const Yard yards[4] = {{0.1, 1.3, 0.85}, {0.1, 2.3, 0.6}, {1.35, 1.2, 0.75}, {1.35, 2.05, 0.55}};
-  for (const Yard& y : yards) rig.append(box({y.x - 0.04, -y.half, y.z - 0.04}, {y.x + 0.04, y.half, y.z + 0.04}));
+  // Yards and square sails are braced round about their masts, so that the
+  // sails still show when the ship sails off broadside.
+  auto brace = [](const Mesh& m, double x) {
+    return transformed(m, [x](V3 p) {
+      const V3 q = rot_z({p.x - x, p.y, p.z}, 28 * DEG);
+      return V3{q.x + x, q.y, q.z};
+    });
+  };
+  for (const Yard& y : yards)
+    rig.append(brace(box({y.x - 0.04, -y.half, y.z - 0.04}, {y.x + 0.04, y.half, y.z + 0.04}), y.x));
   {
     // Lateen yard of the mizzen, slanting down toward the bow.
     Mesh l = box({-0.85, -0.045, -0.045}, {0.85, 0.045, 0.045});
@@ -209,10 +218,10 @@ MeshFile galleon() {
         },
         0.03);
   };
-  rig.append(square(0.1, 1.3, 0.5, 0.8, 0.72));
-  rig.append(square(0.1, 2.3, 1.38, 0.56, 0.75));
-  rig.append(square(1.35, 1.2, 0.62, 0.7, 0.62));
-  rig.append(square(1.35, 2.05, 1.28, 0.5, 0.66));
+  rig.append(brace(square(0.1, 1.3, 0.5, 0.8, 0.72), 0.1));
+  rig.append(brace(square(0.1, 2.3, 1.38, 0.56, 0.75), 0.1));
+  rig.append(brace(square(1.35, 1.2, 0.62, 0.7, 0.62), 1.35));
+  rig.append(brace(square(1.35, 2.05, 1.28, 0.5, 0.66), 1.35));
   // Lateen sail: a triangle-like quad under the slanting yard.
   rig.append(pillow(
       4, 4,
@@ -361,10 +370,11 @@ MeshFile medallion() {
   const int counts[8] = {1, 8, 15, 22, 30, 37, 43, 49};
   auto relief = [](double rho, double th) {
     const double star = 0.5 + 0.5 * std::cos(5 * th);
-    const double body = 0.12 * (1 - rho * rho);
-    const double boss = 0.22 * std::exp(-rho * rho / 0.05);
-    const double points = 0.16 * star * star * std::exp(-std::pow((rho - 0.38) / 0.2, 2));
-    const double border = 0.1 * std::exp(-std::pow((rho - 6.0 / 7) / 0.08, 2));
+    // A lens thick enough to show a body while the part rocks it edge-on.
+    const double body = 0.38 * (1 - rho * rho);
+    const double boss = 0.3 * std::exp(-rho * rho / 0.05);
+    const double points = 0.2 * star * star * std::exp(-std::pow((rho - 0.38) / 0.2, 2));
+    const double border = 0.12 * std::exp(-std::pow((rho - 6.0 / 7) / 0.08, 2));
     return body + boss + points + border;
   };
   Mesh sheets;
@@ -403,7 +413,7 @@ MeshFile medallion() {
     ridge.z = 0.1;
     studs.append(tetra(r, l, ridge, tip));
   }
-  Mesh jewel = bipyramid(12, 0.3, 0.52);
+  Mesh jewel = bipyramid(12, 0.3, relief(0, 0) + 0.2);
   jewel = transformed(jewel, [&](V3 p) {
     const V3 q = rot_x(p, PI / 2);
     return V3{q.x + cx, q.y + cy, q.z};
