@@ -91,13 +91,13 @@ Decoded decode(const std::string& path) {
   return d;
 }
 
-struct Spec {
+struct Wanted {
   const char* name;
   int w, h;        // exact size (0: at least minw x minh)
   int minw, minh;
   int lo, hi;      // allowed palette indices
 };
-constexpr Spec kPictures[] = {
+constexpr Wanted kPictures[] = {
     {"font24.dat", 0, 0, 625, 47, 0, 255},  // indices checked by the font test
     {"setup.pcx", 640, 480, 0, 0, 0, 254},
     {"screen1.pcx", 640, 480, 0, 0, 0, 255},
@@ -117,7 +117,7 @@ constexpr Spec kPictures[] = {
 }  // namespace
 
 TEST(DataPictures, EveryPictureFitsItsPart) {
-  for (const Spec& s : kPictures) {
+  for (const Wanted& s : kPictures) {
     SCOPED_TRACE(s.name);
     std::vector<uint8_t> b = slurp(kData + "/" + s.name);
     ASSERT_GT(b.size(), 128u + 769u);
@@ -361,6 +361,6 @@ TEST(DataPictures, GeneratorRepeatsItself) {
   fs::create_directories(out);
   std::string cmd = std::string(QUILLON_BUILD) + "/tools/picgen/picgen " + out.string();
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  for (const Spec& s : kPictures) EXPECT_TRUE(slurp(out / s.name) == slurp(kData + "/" + s.name)) << s.name;
+  for (const Wanted& s : kPictures) EXPECT_TRUE(slurp(out / s.name) == slurp(kData + "/" + s.name)) << s.name;
   fs::remove_all(out);
 }
