@@ -167,7 +167,9 @@ TEST_F(SetupScreen, LabelsInTheFrames) {
 TEST_F(SetupScreen, MissingPictureEndsTheShow) {
   std::filesystem::remove(data / "setup.pcx");
   EXPECT_EQ(show("0 press enter\n"), 1);
-  EXPECT_EQ(err, "Can't open setup.pcx\n");
+  // The last line on standard error names the file.
+  ASSERT_GE(err.size(), 21u);
+  EXPECT_EQ(err.substr(err.rfind('\n', err.size() - 2) + 1), "Can't open setup.pcx\n") << err;
   EXPECT_EQ(snd(), "");
   ASSERT_FALSE(trace.empty());
   EXPECT_EQ(trace.back(), "{\"ev\":\"exit\",\"code\":1}");

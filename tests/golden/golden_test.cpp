@@ -78,10 +78,8 @@ const std::string golden_path = std::string(QUILLON_SOURCE) + "/tests/golden/sho
 
 show_record golden() { return parse(read_lines(golden_path)); }
 
-// Until the whole data set exists there is no show to take a golden file
-// from.
 #define NEED_GOLDEN() \
-  if (!std::filesystem::exists(golden_path)) GTEST_SKIP() << "no golden file yet"
+  ASSERT_TRUE(std::filesystem::exists(golden_path)) << "no " << golden_path << ": run tests/golden/update.sh"
 
 show_record run(const std::string& tag, const std::string& keys) {
   std::string work = make_temp_dir(tag.c_str()), temp = make_temp_dir((tag + "-temp").c_str());

@@ -50,10 +50,13 @@ TEST(Player, LoadResults) {
       {write(d, "garbage.dmf", "DDMF" + std::string(200, '\xff')), 2},
       {write(d, "header.dmf", header_only), 2},  // no tracks: nothing to play
   };
+  testing::internal::CaptureStderr();
   for (const auto& c : cases) {
     EXPECT_EQ(player_load_dmf(c.path.c_str()), c.code) << c.path;
     player_kill_dmf();
   }
+  // The code is the whole report: nothing else reaches standard error.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   // The kit opens for reading and writing: a read-only module does not
   // open (root may write anyway).
   if (geteuid() != 0) {

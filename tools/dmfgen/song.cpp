@@ -56,11 +56,11 @@ struct note_ev {
   int bar, step, note, len;
 };
 
-std::vector<note_ev> melody(std::initializer_list<std::initializer_list<const char*>> bars_spec) {
+std::vector<note_ev> melody(std::initializer_list<std::initializer_list<const char*>> bars) {
   // Each bar is a list "NOTE:step:len".
   std::vector<note_ev> out;
   int bar = 0;
-  for (auto& b : bars_spec) {
+  for (auto& b : bars) {
     for (const char* e : b) {
       int step = 0, len = 0;
       std::sscanf(e + 4, "%d:%d", &step, &len);
@@ -226,12 +226,15 @@ void write_section(song& s, int order, const section& x) {
       for (int st = 0; st < steps; ++st) {
         if (fill_bar && st >= 8) break;
         bool open = x.open_hats && st == 14 && bar % 2 == 1;
-        if (open) {
-          s.hit(HAT, r0 + st, I_OHAT, N("C-3"), 120, set_balance, 168);
+        bool crash = x.lead && bar == 0 && st == 0;  // the open hat marks where a theme begins
+        if (crash) {
+          s.hit(HAT, r0 + st, I_OHAT, N("A-2"), 150, set_balance, 168);
+        } else if (open) {
+          s.hit(HAT, r0 + st, I_OHAT, N("C-3"), 110, set_balance, 168);
         } else if (x.hats == section::EIGHTHS) {
-          if (st % 4 == 2) s.hit(HAT, r0 + st, I_HAT, N("C-3"), 120, set_balance, 168);
+          if (st % 4 == 2) s.hit(HAT, r0 + st, I_HAT, N("C-3"), 108, set_balance, 168);
         } else {
-          int vol = st % 4 == 2 ? 140 : st % 2 ? 72 : 96;
+          int vol = st % 4 == 2 ? 124 : st % 2 ? 60 : 84;
           s.hit(HAT, r0 + st, I_HAT, N("C-3"), vol, set_balance, 168);
         }
       }
@@ -337,8 +340,6 @@ ddmf::module compose() {
   m.loop_end = orders - 1;
   m.samples = {synth::bass(), synth::lead(),  synth::pad(),   synth::pluck(),
                synth::kick(), synth::snare(), synth::hihat(), synth::openhat()};
-  // Levels of the instruments (default volume of each note with an
-  // instrument), balanced by ear; the note volumes shape the rest.
   return m;
 }
 

@@ -2,7 +2,9 @@
 // screen into a directory. Fixed seeds: every run gives the same bytes.
 //   picgen OUTDIR [NAME...]   (only the named files, for a quick look)
 #include <cstdio>
+#include <future>
 #include <string>
+#include <vector>
 #include "pcx.h"
 #include "pictures.h"
 
@@ -26,15 +28,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string dir = argv[1];
+  // Each picture depends on nothing but its own fixed seeds, so they are
+  // drawn side by side; the files are the same whatever the order.
+  std::vector<std::future<bool>> jobs;
+  std::vector<std::string> paths;
   for (const Entry& e : kPictures) {
     bool wanted = argc == 2;
     for (int i = 2; i < argc; ++i) wanted = wanted || e.name == std::string(argv[i]);
     if (!wanted) continue;
-    std::string path = dir + "/" + e.name;
-    if (!write_pcx(path, e.make())) {
-      std::fprintf(stderr, "picgen: cannot write %s\n", path.c_str());
-      return 1;
-    }
+    paths.push_back(dir + "/" + e.name);
+    jobs.push_back(std::async(std::launch::async, [path = paths.back(), make = e.make] { return write_pcx(path, make()); }));
   }
-  return 0;
+  int rc = 0;
+  for (size_t i = 0; i < jobs.size(); ++i)
+    if (!jobs[i].get()) {
+      std::fprintf(stderr, "picgen: cannot write %s\n", paths[i].c_str());
+      rc = 1;
+    }
+  return rc;
 }
