@@ -106,8 +106,6 @@ struct Frame {
   V3 c, n, b;
 };
 Mesh tube(int u, int w, const std::function<Frame(double)>& frame, const std::function<P2(int)>& section);
-// Cone of an n-gon base around the axis base -> apex (base closed).
-Mesh cone(V3 base, V3 apex, double r, int n, double twist = 0);
 // Cone with a second ring: base ring of radius r0, a ring of radius r1 at
 // fraction t1 of the way to the apex (2n + 1 vertices, 4n - 2 faces).
 Mesh spike(V3 base, V3 apex, double r0, double t1, double r1, int n, double twist = 0);
