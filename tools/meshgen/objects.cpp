@@ -358,7 +358,7 @@ MeshFile knot() {
         const double a = -2 * PI * j / 5;
         return P2{0.5 * std::cos(a), 0.5 * std::sin(a)};
       });
-  return {"zorbel.7", {{220, 440}}, {m}, 20, 86};
+  return {"zorbel.7", {{220, 440}}, {m}, 20, 76};
 }
 
 // zorbel.8: an oval medallion, relief on both faces (a five-pointed star on
