@@ -158,6 +158,31 @@ TEST(DataPictures, EveryPictureFitsItsPart) {
   }
 }
 
+TEST(DataPictures, ImageMagickSeesTheSamePictures) {
+  // A second reader that honours the header fields the show's reader
+  // ignores (planes, bytes per line, palette form) must see the same
+  // colours at every pixel.
+  fs::path dir = fs::temp_directory_path() / ("picpeer_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  for (const Wanted& s : kPictures) {
+    SCOPED_TRACE(s.name);
+    fs::path out = dir / (std::string(s.name) + ".rgb");
+    std::string cmd = "convert 'pcx:" + kData + "/" + s.name + "' -depth 8 'rgb:" + out.string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::vector<uint8_t> rgb = slurp(out.string());
+    Decoded d = decode(kData + "/" + s.name);
+    ASSERT_EQ(rgb.size(), size_t(d.w) * d.h * 3);
+    size_t wrong = 0;
+    for (size_t k = 0; k < d.px.size(); ++k)
+      for (int c = 0; c < 3; ++c) {
+        int v = d.pal[3 * d.px[k] + c];
+        wrong += rgb[3 * k + c] != ((v << 2) | (v >> 4));
+      }
+    EXPECT_EQ(wrong, 0u);
+  }
+  fs::remove_all(dir);
+}
+
 TEST(DataPictures, RampTexturesRunFromDarkToBright) {
   // The shading adds to the index, so along the range each entry must be at
   // least as bright as the one before (allowing small steps back).
