@@ -3,6 +3,7 @@
 // scale, and regenerated to prove the generator deterministic.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -173,7 +174,8 @@ TEST(Meshes, FaceNormalsFitThroughRotations) {
 
 // The gem of the title part is convex: the face pass must keep exactly the
 // faces whose outside points toward the viewer, whatever the rotation. Every
-// other closed shape is wound the same way round (same sign of volume).
+// other closed shape is wound the same way round (same sign of volume), and
+// no face of an open sheet is turned against its neighbours.
 TEST(Meshes, FrontFacesAreWoundForTheFacePass) {
   Calcsinus(SinTab, CosTab);
   load(kMeshes[2]);
@@ -237,6 +239,28 @@ TEST(Meshes, FrontFacesAreWoundForTheFacePass) {
       }
       for (auto [k, v] : vol)
         if (!open[k]) vols.push_back(v);
+      // An open sheet has no volume to tell its sides apart; its faces must
+      // at least agree with their neighbours (a flipped face folds back).
+      std::map<std::pair<int, int>, int> face_of;
+      for (int f = first_f; f < first_f + o.faces; ++f) {
+        const facerec& r = facelist[f];
+        face_of[{r.a, r.b}] = face_of[{r.b, r.c}] = face_of[{r.c, r.a}] = f;
+      }
+      auto normal = [](int f) {
+        const facerec& r = facelist[f];
+        const fvec3 &a = tst[r.a], &b = tst[r.b], &c = tst[r.c];
+        const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z, vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+        const double n[3] = {uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+        const double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        return std::array<double, 3>{n[0] / l, n[1] / l, n[2] / l};
+      };
+      for (auto [e, f] : face_of) {
+        if (!open[root(e.first - first_v)]) continue;
+        auto g = face_of.find({e.second, e.first});
+        if (g == face_of.end()) continue;
+        const auto n1 = normal(f), n2 = normal(g->second);
+        EXPECT_GT(n1[0] * n2[0] + n1[1] * n2[1] + n1[2] * n2[2], -0.3) << "faces " << f << " and " << g->second << " fold";
+      }
       first_v += o.verts;
       first_f += o.faces;
     }

@@ -163,3 +163,17 @@ TEST(Record, ShortRunOfTheShow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recording that can't be made stops the run before anything is shown.
+TEST(Record, NoPlaceToWriteEndsAtOnce) {
+  std::string work = testrun::make_temp_dir("recbad"), temp = testrun::make_temp_dir("recbad-temp");
+  int code = testrun::run_show(work, temp, "--data " + quote(QUILLON_DATA) + " --record no-such-dir/out.mp4");
+  EXPECT_EQ(code, 2);
+  std::string err = testrun::read_file(work + "/stderr.txt");
+  EXPECT_NE(err.find("can't record"), std::string::npos) << err;
+  EXPECT_TRUE(std::filesystem::is_empty(temp));
+}
+
+}  // namespace

@@ -106,8 +106,8 @@ constexpr Spec kPictures[] = {
     {"screen4.pcx", 640, 480, 0, 0, 0, 255},
     {"screen5.pcx", 640, 480, 0, 0, 0, 252},
     {"title.pcx", 640, 480, 0, 0, 0, 127},
-    {"test.pcx", 0, 0, 256, 256, 0, 255},
-    {"test1.pcx", 0, 0, 256, 256, 0, 255},
+    {"test.pcx", 0, 0, 256, 256, 1, 255},   // texel 0 would be a hole in the ripple
+    {"test1.pcx", 0, 0, 256, 256, 1, 255},
     {"tex.pcx", 256, 256, 0, 0, 64, 127},
     {"tex1.pcx", 256, 256, 0, 0, 128, 255},
     {"tex2.pcx", 256, 256, 0, 0, 64, 127},

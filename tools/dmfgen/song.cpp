@@ -56,11 +56,11 @@ struct note_ev {
   int bar, step, note, len;
 };
 
-std::vector<note_ev> melody(std::initializer_list<std::initializer_list<const char*>> bars_spec) {
+std::vector<note_ev> melody(std::initializer_list<std::initializer_list<const char*>> bars) {
   // Each bar is a list "NOTE:step:len".
   std::vector<note_ev> out;
   int bar = 0;
-  for (auto& b : bars_spec) {
+  for (auto& b : bars) {
     for (const char* e : b) {
       int step = 0, len = 0;
       std::sscanf(e + 4, "%d:%d", &step, &len);
@@ -340,8 +340,6 @@ ddmf::module compose() {
   m.loop_end = orders - 1;
   m.samples = {synth::bass(), synth::lead(),  synth::pad(),   synth::pluck(),
                synth::kick(), synth::snare(), synth::hihat(), synth::openhat()};
-  // Levels of the instruments (default volume of each note with an
-  // instrument), balanced by ear; the note volumes shape the rest.
   return m;
 }
 

@@ -283,7 +283,9 @@ Picture make_screen5() {
         if (c1 < rc) shade *= 0.86 + 0.14 * (c1 / rc) * (c1 / rc);
         shade *= 1 + 0.12 * (1 - smoothstep(0.0, 0.06, std::fabs(c1 - rc)));
       }
-      Col c = lerp(hex(0xE8E4D8), hex(0x8C8A98), maria * 0.7);
+      // Kept to about two thirds of full brightness so the light caption
+      // face still stands out where a long row passes over it.
+      Col c = lerp(hex(0xA8AAB8), hex(0x60627A), maria * 0.7);
       c = c * shade;
       double light = std::max(0.0, -0.55 * dx - 0.3 * dy + 0.78 * dz);
       c = c * (0.06 + 0.94 * std::pow(light, 0.8));

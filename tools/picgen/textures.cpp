@@ -30,11 +30,11 @@ void reflect_dir(int u, int v, double& rx, double& ry, double& rz) {
 
 Picture make_tex() {
   // Warm veined marble, dark to bright in entries 64..127. The picture
-  // keeps to the lower two thirds of the ramp so that the shading, which
-  // adds up to 30, still has room to brighten it.
+  // keeps to the lower half of the ramp (64..96) so that the shading, which
+  // adds up to 30 to an index, lifts it into the bright half.
   Picture pic(256, 256);
   pic.ramp(0, 63, {{0, 0, 0}, {20, 20, 20}});
-  pic.ramp(64, 127, {{2, 3, 8}, {8, 13, 20}, {30, 22, 24}, {50, 38, 32}, {60, 52, 44}, {63, 62, 58}});
+  pic.ramp(64, 127, {{2, 3, 8}, {8, 10, 22}, {30, 16, 24}, {50, 30, 24}, {62, 46, 28}, {63, 60, 44}});
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
       // Turbulence (summed absolute noise) bends straight bands into veins.
@@ -49,7 +49,7 @@ Picture make_tex() {
       double fine = std::pow(1 - std::fabs(std::sin((x / 256.0 * 3 - y / 256.0 * 2) * 2 * kPi + turb * 4.0)), 14.0);
       double cloud = 0.5 + 0.5 * fbm(x / 32.0, y / 32.0, 4, 27, 8);
       double m = 0.62 + 0.22 * cloud - 0.5 * vein - 0.2 * fine;
-      pic.at(x, y) = dlevel(m * 0.72, 64, 127, x, y);
+      pic.at(x, y) = dlevel(m * 0.5, 64, 127, x, y);
     }
   return pic;
 }
@@ -146,7 +146,6 @@ Picture make_tex3() {
         double wave = gnoise(x / 12.0, (y - horizon) * (y - horizon) / 60.0, 54);
         double path = std::exp(-std::pow(sx / (10 + t * 40), 2));
         c = c + hex(0xFFD090) * (path * smoothstep(0.1, 0.6, wave) * 0.9);
-        c = c + hex(0x000000);
       }
       cv.at(x, y) = c;
     }
@@ -156,18 +155,23 @@ Picture make_tex3() {
 }
 
 Picture make_bump() {
-  // Rounded scales in a cell pattern that repeats every 128 pixels, with a
-  // fine grain: the index is the height.
+  // Rounded pebbles of different sizes on a low, grainy ground, in a
+  // pattern that repeats every 128 pixels: the index is the height. The
+  // filler brightens a pixel by its height, so the pebbles stand out
+  // light against the dark ground between them.
   Picture pic(128, 128);
   pic.ramp(0, 255, {{0, 0, 0}, {63, 63, 63}});
   for (int y = 0; y < 128; ++y)
     for (int x = 0; x < 128; ++x) {
       double d1, d2;
       uint32_t id;
-      cells(x / 16.0, y / 16.0, 61, 8, d1, d2, id);
-      double edge = d2 - d1;  // 0 on the cell borders
-      double dome = std::sqrt(std::clamp(edge / 0.45, 0.0, 1.0));
-      double h = 0.1 + 0.8 * dome + 0.08 * fbm(x / 8.0, y / 8.0, 3, 62, 16);
+      cells(x * 12 / 128.0, y * 12 / 128.0, 61, 12, d1, d2, id);
+      double r = 0.36 + 0.16 * ((id >> 8) & 255) / 255.0;
+      double q = std::min(d1 / r, 1.0);
+      double dome = (1 - q * q) * (1 - 0.4 * q);
+      // Where two pebbles nearly touch, a groove keeps them apart.
+      dome *= smoothstep(0.0, 0.08, d2 - d1);
+      double h = 0.12 + 0.82 * dome + 0.06 * fbm(x / 6.0, y / 6.0, 3, 62, 21);
       pic.at(x, y) = level(h, 0, 255);
     }
   return pic;
@@ -214,8 +218,10 @@ Picture make_test() {
     }
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) ring(x, y, true);
+  // The texture filler leaves texels of 0 unwritten; keeping the picture
+  // off entry 0 leaves no holes in it.
   Picture pic(256, 256);
-  quantize(cv, pic, 0, 255, true);
+  quantize(cv, pic, 1, 255, true);
   return pic;
 }
 
@@ -241,7 +247,9 @@ Picture make_test1() {
   draw_glow(cv, q, 9, 16, hex(0x000000), 0.75, 5, 5);
   draw_glow(cv, q, 9, 10, hex(0xFFFFFF), 0.35);
   draw_chrome(cv, q, 9.5, hex(0x1830A0), hex(0xFFF8F0), hex(0x402010), hex(0xFFFFFF));
+  // The texture filler leaves texels of 0 unwritten; keeping the picture
+  // off entry 0 leaves no holes in it.
   Picture pic(256, 256);
-  quantize(cv, pic, 0, 255, true);
+  quantize(cv, pic, 1, 255, true);
   return pic;
 }
