@@ -30,6 +30,7 @@ namespace {
 std::mutex kit;
 openmpt_module* mod = nullptr;
 bool playing = false;
+bool silent = false;  // NOSOUND was chosen: the show stays silent, also in a recording
 int master = 255;
 SDL_AudioDeviceID device = 0;
 bool audio_subsystem = false;
@@ -46,7 +47,7 @@ void apply_volume() {
 // Under kit. Fills the frames with music or silence.
 void render_locked(int16_t* lr, size_t frames) {
   size_t done = 0;
-  if (playing && mod && master > 0) {
+  if (playing && mod && master > 0 && !silent) {
     while (done < frames) {
       size_t n = openmpt_module_read_interleaved_stereo(mod, player_rate, frames - done, lr + 2 * done);
       if (n == 0) break;  // the song loops for ever; this is only a guard
@@ -156,6 +157,10 @@ int player_init(const sndrec* cfg) {
   player_deinit();
   config = cfg ? *cfg : sndrec{};
   int dev = config.bytes[0] | config.bytes[1] << 8;
+  {
+    std::lock_guard<std::mutex> g(kit);
+    silent = dev == 0;
+  }
   // Port, IRQ, DMA and the other bytes pick hardware this machine does not
   // have; only "silent or not" matters. Headless runs never open a device
   // (a recording renders the music itself).
