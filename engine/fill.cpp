@@ -23,13 +23,11 @@ static inline uint8_t texel(int32_t t, int32_t u, int32_t v) {
   return texmap[(uint32_t(t) * 65536 + uint32_t(u) * 256 + uint32_t(v)) & (sizeof texmap - 1)];
 }
 static inline int32_t height(int32_t u, int32_t v) { return buf[(uint32_t(u) * 256 + uint32_t(v)) & 65535]; }
-// Rctab entries from 256 on are 0.0; indices beyond the table read the same.
-static inline double rc(int32_t i) { return uint32_t(i) < 361 ? Rctab[i] : 0.0; }
-// Brightness trunc(Rctab[i] * scale), negative values taken as 0.
-static inline int32_t bright(int32_t i, double scale) {
-  int32_t k = trunc_i32(rc(i) * scale);
-  return k < 0 ? 0 : k;
-}
+// Brightness trunc(Rctab[i] * scale), negative values taken as 0, from the
+// tables filled beside Rctab. Rctab entries from 256 on are 0.0, and indices
+// beyond the table read the same.
+static inline int32_t bright75(int32_t i) { return uint32_t(i) < 361 ? Rcbright75[i] : 0; }
+static inline int32_t bright32(int32_t i) { return uint32_t(i) < 361 ? Rcbright32[i] : 0; }
 
 void spoly3(const scrvert* S, int c0, int c1, int c2) {
   const int32_t val[3][1] = {{c0}, {c1}, {c2}};
@@ -77,7 +75,7 @@ void mTexture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, in
 void V_Fastphong_poly3(const scrvert* S, int aa, int ab, int ac) {
   const int32_t val[3][1] = {{aa}, {ab}, {ac}};
   poly3<1>(S, val, [](uint8_t* px, const int32_t* v) {
-    *px = uint8_t(32 + bright(v[0] >> 16, 75.0));
+    *px = uint8_t(32 + bright75(v[0] >> 16));
   });
 }
 
@@ -86,7 +84,7 @@ void PhongTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, in
   poly3<3>(S, val, [t](uint8_t* px, const int32_t* v) {
     uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
     if (c == 0) return;
-    int32_t s = c + bright(v[2] >> 16, 32.0);
+    int32_t s = c + bright32(v[2] >> 16);
     *px = uint8_t(s > 127 ? 127 : s);
   });
 }
@@ -98,7 +96,7 @@ void Bump_poly3(const scrvert* S, int aa, int ab, int ac, int ua, int va, int ub
     // the end of the table, where the cosine is near 1 again.
     int32_t i = sub32(v[0] >> 16, height(v[1] >> 16, v[2] >> 16) / 8);
     if (i < 0) i = add32(i, 255);
-    *px = uint8_t(32 + bright(i, 75.0));
+    *px = uint8_t(32 + bright75(i));
   });
 }
 
