@@ -360,8 +360,8 @@ Mesh tube(int u, int w, const std::function<Frame(double)>& frame, const std::fu
 
 Mesh spike(V3 base, V3 apex, double r0, double t1, double r1, int n, double twist) {
   const V3 axis = unit(apex - base);
-  const V3 helper = std::fabs(axis.y) < 0.9 ? V3{0, 1, 0} : V3{1, 0, 0};
-  const V3 e1 = unit(cross(axis, helper)), e2 = cross(axis, e1);
+  const V3 ref = std::fabs(axis.y) < 0.9 ? V3{0, 1, 0} : V3{1, 0, 0};
+  const V3 e1 = unit(cross(axis, ref)), e2 = cross(axis, e1);
   const V3 mid = base + (apex - base) * t1;
   Mesh m;
   for (int ring = 0; ring < 2; ++ring)

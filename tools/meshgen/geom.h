@@ -75,7 +75,7 @@ void set_min_face(double twice_area);
 // Prism of a polygon with holes, from z = z0 (back) to z = z1 (front).
 Mesh extrude(const std::vector<Loop>& loops, double z0, double z1);
 
-// Outline point helpers. A corner with n > 1 points is rounded by a
+// Outline points. A corner with n > 1 points is rounded by a
 // quadratic curve from r before the corner to r after it.
 struct Corner {
   P2 p;
