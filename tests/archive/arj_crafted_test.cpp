@@ -107,6 +107,13 @@ TEST(ArchiveCrafted, BadNamesAreNeverWritten) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "File name too long, Skipped " + std::string(300, 'n') + "\n");
   EXPECT_EQ(list_dir(out.path), std::vector<std::string>{"next.txt"});
+
+  // A stored name longer than the 511 characters the reader keeps is not
+  // written under the shortened name.
+  Extraction cut({stored(std::string(600, 'c'), "cut"), stored("next.txt", "next")});
+  EXPECT_EQ(cut.r.status, 0);
+  EXPECT_EQ(cut.r.out, "File name too long, Skipped " + std::string(511, 'c') + "\n");
+  EXPECT_EQ(list_dir(cut.out.path), std::vector<std::string>{"next.txt"});
 }
 
 TEST(ArchiveCrafted, StoredMemberDetails) {
