@@ -134,6 +134,12 @@ TEST(ArchiveCrafted, StoredMemberDetails) {
   struct stat st;
   ASSERT_EQ(stat((x.out / "big.txt").c_str(), &st), 0);
   EXPECT_LT(std::labs(long(st.st_mtime - std::time(nullptr))), 600L);
+  // The listing tells the wrong CRC apart.
+  RunResult l = unpak({"-l", "t.arj"}, x.work.path);
+  EXPECT_EQ(l.status, 0);
+  EXPECT_NE(l.out.find("big.txt"), std::string::npos);
+  EXPECT_NE(l.out.find(" BAD\n"), std::string::npos) << l.out;
+  EXPECT_NE(l.out.find(" OK\n"), std::string::npos) << l.out;
 
   // Main header and end marker only: nothing to do.
   Extraction none(std::vector<Member>{});
