@@ -109,7 +109,7 @@ struct record_sink : frame_sink {
     encoder = spawn({"ffmpeg", "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y", "-f", "rawvideo",
                      "-pixel_format", "rgb24", "-video_size", "640x480", "-framerate", std::to_string(fps), "-i",
                      "pipe:0", "-an", "-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p",
-                     "-f", "mp4", video_tmp},
+                     "-f", "mp4", "file:" + video_tmp},
                     fds[0]);
     ::close(fds[0]);
     video_fd = fds[1];
@@ -188,10 +188,10 @@ struct record_sink : frame_sink {
     video_fd = -1;
     if (encoder > 0 && !reap(encoder)) fail("ffmpeg could not encode the video");
     if (!failed) {
-      pid_t mux = spawn({"ffmpeg", "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y", "-i", video_tmp, "-f",
-                         "s16le", "-ar", std::to_string(player_rate), "-ac", "2", "-i", audio_tmp, "-map", "0:v",
+      pid_t mux = spawn({"ffmpeg", "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y", "-i", "file:" + video_tmp, "-f",
+                         "s16le", "-ar", std::to_string(player_rate), "-ac", "2", "-i", "file:" + audio_tmp, "-map", "0:v",
                          "-map", "1:a", "-c:v", "copy", "-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart",
-                         path},
+                         "-f", "mp4", "file:" + path},
                         -1);
       if (mux < 0 || !reap(mux)) fail("ffmpeg could not mux the sound into " + path);
     }

@@ -22,13 +22,13 @@
 
 namespace {
 
-struct MeshSpec {
+struct MeshCase {
   const char* name;
   std::vector<meshobj> objects;
   float scale;  // the largest scale the part shows the mesh at
 };
 
-const std::vector<MeshSpec> kMeshes = {
+const std::vector<MeshCase> kMeshes = {
     {"zorbel.1", {{30, 56}, {26, 48}, {8, 12}, {78, 160}, {16, 24}, {70, 140}, {88, 172}}, 55.0f},
     {"zorbel.2", {{66, 132}, {24, 44}, {82, 164}, {24, 44}, {72, 144}, {16, 28}, {72, 144}, {68, 132}, {40, 76}}, 40.0f},
     {"zorbel.3", {{24, 44}, {52, 104}}, 100.0f},
@@ -40,7 +40,7 @@ const std::vector<MeshSpec> kMeshes = {
     {"zorbel.9", {{156, 296}}, 35.0f},
 };
 
-void load(const MeshSpec& m) {
+void load(const MeshCase& m) {
   dir = std::string(QUILLON_DATA) + "/";
   // The loader takes its split as a braced list, as the parts write it.
   const std::vector<meshobj>& o = m.objects;
@@ -53,7 +53,7 @@ void load(const MeshSpec& m) {
   }
 }
 
-int total_verts(const MeshSpec& m) {
+int total_verts(const MeshCase& m) {
   int n = 0;
   for (const meshobj& o : m.objects) n += o.verts;
   return n;
@@ -73,7 +73,7 @@ std::string slurp(const std::string& path) { return testrun::read_file(path); }
 // The file holds exactly the numbers the part reads: vertex triples, then
 // integer face triples, object after object, and nothing after them.
 TEST(Meshes, FilesHoldExactlyTheObjectSplit) {
-  for (const MeshSpec& m : kMeshes) {
+  for (const MeshCase& m : kMeshes) {
     SCOPED_TRACE(m.name);
     std::istringstream in(slurp(std::string(QUILLON_DATA) + "/" + m.name));
     for (size_t k = 0; k < m.objects.size(); ++k) {
@@ -100,7 +100,7 @@ TEST(Meshes, FilesHoldExactlyTheObjectSplit) {
 // at z = 100), and twice every face's area below 32768 so that no rotation
 // overflows the 16.16 face normal.
 TEST(Meshes, ShapesFollowTheEngineRules) {
-  for (const MeshSpec& m : kMeshes) {
+  for (const MeshCase& m : kMeshes) {
     SCOPED_TRACE(m.name);
     load(m);
     const int nv = total_verts(m);
@@ -146,7 +146,7 @@ TEST(Meshes, ShapesFollowTheEngineRules) {
 // rotations, with the engine's own transform and Calcnormvek.
 TEST(Meshes, FaceNormalsFitThroughRotations) {
   Calcsinus(SinTab, CosTab);
-  for (const MeshSpec& m : kMeshes) {
+  for (const MeshCase& m : kMeshes) {
     SCOPED_TRACE(m.name);
     load(m);
     const int nv = total_verts(m);
@@ -207,7 +207,7 @@ TEST(Meshes, FrontFacesAreWoundForTheFacePass) {
 
   // The gem's winding as a signed volume in the file's frame; every closed
   // shape of every mesh must have the same sign.
-  auto volume_sign_of_closed_shapes = [](const MeshSpec& m, std::vector<double>& vols) {
+  auto volume_sign_of_closed_shapes = [](const MeshCase& m, std::vector<double>& vols) {
     load(m);
     int first_v = 0, first_f = 0;
     for (const meshobj& o : m.objects) {
@@ -268,7 +268,7 @@ TEST(Meshes, FrontFacesAreWoundForTheFacePass) {
   std::vector<double> gem;
   volume_sign_of_closed_shapes({"zorbel.3", {{24, 44}}, 100.0f}, gem);
   ASSERT_EQ(gem.size(), 1u);
-  for (const MeshSpec& m : kMeshes) {
+  for (const MeshCase& m : kMeshes) {
     SCOPED_TRACE(m.name);
     std::vector<double> vols;
     volume_sign_of_closed_shapes(m, vols);
@@ -299,7 +299,7 @@ TEST(Meshes, GeneratorIsDeterministic) {
   ASSERT_FALSE(b.empty());
   ASSERT_EQ(std::system((testrun::quote(gen) + " " + testrun::quote(a)).c_str()), 0);
   ASSERT_EQ(std::system((testrun::quote(gen) + " " + testrun::quote(b)).c_str()), 0);
-  for (const MeshSpec& m : kMeshes) {
+  for (const MeshCase& m : kMeshes) {
     const std::string built = slurp(std::string(QUILLON_DATA) + "/" + m.name);
     ASSERT_FALSE(built.empty()) << m.name;
     EXPECT_EQ(slurp(a + "/" + m.name), built) << m.name;

@@ -358,25 +358,10 @@ Mesh tube(int u, int w, const std::function<Frame(double)>& frame, const std::fu
   return m;
 }
 
-Mesh cone(V3 base, V3 apex, double r, int n, double twist) {
-  const V3 axis = unit(apex - base);
-  const V3 helper = std::fabs(axis.y) < 0.9 ? V3{0, 1, 0} : V3{1, 0, 0};
-  const V3 e1 = unit(cross(axis, helper)), e2 = cross(axis, e1);
-  Mesh m;
-  for (int j = 0; j < n; ++j) {
-    const double a = twist + 2 * PI * j / n;
-    m.add_vertex(base + e1 * (r * std::cos(a)) + e2 * (r * std::sin(a)));
-  }
-  const int tip = m.add_vertex(apex);
-  for (int j = 0; j < n; ++j) m.tri(j, (j + 1) % n, tip);
-  for (int j = 1; j + 1 < n; ++j) m.tri(0, j + 1, j);
-  return m;
-}
-
 Mesh spike(V3 base, V3 apex, double r0, double t1, double r1, int n, double twist) {
   const V3 axis = unit(apex - base);
-  const V3 helper = std::fabs(axis.y) < 0.9 ? V3{0, 1, 0} : V3{1, 0, 0};
-  const V3 e1 = unit(cross(axis, helper)), e2 = cross(axis, e1);
+  const V3 ref = std::fabs(axis.y) < 0.9 ? V3{0, 1, 0} : V3{1, 0, 0};
+  const V3 e1 = unit(cross(axis, ref)), e2 = cross(axis, e1);
   const V3 mid = base + (apex - base) * t1;
   Mesh m;
   for (int ring = 0; ring < 2; ++ring)

@@ -75,7 +75,7 @@ void set_min_face(double twice_area);
 // Prism of a polygon with holes, from z = z0 (back) to z = z1 (front).
 Mesh extrude(const std::vector<Loop>& loops, double z0, double z1);
 
-// Outline point helpers. A corner with n > 1 points is rounded by a
+// Outline points. A corner with n > 1 points is rounded by a
 // quadratic curve from r before the corner to r after it.
 struct Corner {
   P2 p;
@@ -106,8 +106,6 @@ struct Frame {
   V3 c, n, b;
 };
 Mesh tube(int u, int w, const std::function<Frame(double)>& frame, const std::function<P2(int)>& section);
-// Cone of an n-gon base around the axis base -> apex (base closed).
-Mesh cone(V3 base, V3 apex, double r, int n, double twist = 0);
 // Cone with a second ring: base ring of radius r0, a ring of radius r1 at
 // fraction t1 of the way to the apex (2n + 1 vertices, 4n - 2 faces).
 Mesh spike(V3 base, V3 apex, double r0, double t1, double r1, int n, double twist = 0);

@@ -255,26 +255,24 @@ MeshFile galleon() {
   return {"zorbel.4", {{116, 184}, {284, 504}}, {transformed(hull, place), transformed(rig, place)}, 29};
 }
 
-// zorbel.5: a bowl, its outer and inner skins meeting at a sharp rim with 11
-// gentle scallops; scale 60.
+// zorbel.5: a bowl on a foot, its outer and inner skins meeting at a sharp
+// rim with 11 gentle scallops; scale 60.
 MeshFile bowl() {
-  const double Rr = 1.22, yr = 0.45, yb = -0.58;
   const int counts[5] = {44, 20, 10, 5, 1};
-  const double ss[5] = {1.0, 0.72, 0.46, 0.23, 0};
+  // Profiles (radius, height) from the rim to the centre: the outer skin
+  // stands on a foot ring with a shallow recess under it, the inner skin is
+  // a smooth dish; both meet at the rim.
+  const P2 outer[5] = {{1.25, 0.36}, {1.02, -0.2}, {0.46, -0.52}, {0.3, -0.48}, {0, -0.46}};
+  const P2 inner[5] = {{1.25, 0.36}, {0.95, -0.04}, {0.52, -0.24}, {0.27, -0.29}, {0, -0.3}};
   Mesh m;
   for (int skin = 0; skin < 2; ++skin) {
     std::vector<std::vector<int>> rings;
     for (int k = 0; k < 5; ++k) {
       std::vector<int> r;
-      const double s = ss[k];
-      const double q = s * PI / 2;
-      double rad = Rr * std::sin(q), y = yb + (yr - yb) * (1 - std::cos(q));
-      if (skin == 1 && k > 0) {
-        rad *= 0.86 + 0.1 * s;
-        y = yb + 0.17 + (yr - yb - 0.17) * (1 - std::cos(q));
-      }
+      const double rad = skin ? inner[k].x : outer[k].x, y = skin ? inner[k].y : outer[k].y;
       for (int j = 0; j < counts[k]; ++j) {
         const double a = 2 * PI * (j + 0.5 * k) / counts[k];
+        // Eleven gentle scallops along the rim.
         const double yy = k == 0 ? y + 0.035 * std::cos(11 * a) : y;
         r.push_back(m.add_vertex({rad * std::cos(a), yy, rad * std::sin(a)}));
       }
@@ -295,7 +293,9 @@ MeshFile bowl() {
       }
     }
   }
-  return {"zorbel.5", {{160, 228}}, {m}, 60, 68};
+  // Kept smaller than the others: seen into from close by, the engine's
+  // culling by the normal's z alone drops inner faces the eye still sees.
+  return {"zorbel.5", {{160, 228}}, {m}, 60, 64};
 }
 
 // zorbel.6: a spiked ball, 26 spikes toward the faces, edges and corners of
@@ -358,7 +358,7 @@ MeshFile knot() {
         const double a = -2 * PI * j / 5;
         return P2{0.5 * std::cos(a), 0.5 * std::sin(a)};
       });
-  return {"zorbel.7", {{220, 440}}, {m}, 20, 86};
+  return {"zorbel.7", {{220, 440}}, {m}, 20, 76};
 }
 
 // zorbel.8: an oval medallion, relief on both faces (a five-pointed star on

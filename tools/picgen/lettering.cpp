@@ -88,8 +88,9 @@ void draw_chrome(Canvas& cv, const Lettering& L, double radius, Col sky, Col hor
       double r = d / radius;
       double nz = std::sqrt(std::max(0.0, 1 - r * r));
       double nx = dx * r, ny = dy * r;
-      // Reflected view ray (view along -z): its y picks sky or ground.
-      double ry = 2 * nz * ny;
+      // Reflected view ray (view along -z): its height picks sky or
+      // ground, with the horizon tilted so upright strokes catch it too.
+      double ry = 2 * nz * (0.85 * ny + 0.5 * nx);
       Col env = ry < 0 ? lerp(horizon, sky, std::pow(-ry, 0.6)) : lerp(horizon, ground, std::pow(ry, 0.5));
       double lx = -0.5, ly = -0.6, lz = 0.62;
       double shine = std::pow(std::max(0.0, nx * lx + ny * ly + nz * lz), 24.0);
