@@ -48,7 +48,7 @@ static uint16_t c_fast[CTABLESIZE], p_fast[PTTABLESIZE];
 
 struct BitReader {
   uint64_t bits;  // upcoming stream bits, next bit in bit 63; bitbuf is the top 16
-  int avail;      // how many of them are loaded (at least 16 between calls)
+  int avail;      // how many of them are loaded (16 or more where bitbuf is read)
   const uint8_t* ptr;
   const uint8_t* end;  // unread part of the current chunk
 };
@@ -223,9 +223,9 @@ static void make_table(int nchar, const uint8_t* bitlen, int tablebits, uint16_t
   return j;
 }
 
-// Lengths of the T code (nn = NT, zero-run field after i_special = 3
+// Lengths of the T code (nn = NT, zero-run field after i_run = 3
 // lengths) or of the P code (nn = NP, no zero run).
-static void read_pt_len(int nn, int nbit, int i_special) {
+static void read_pt_len(int nn, int nbit, int i_run) {
   BitReader& b = br;
   int n = int(getbits(b, nbit));
   if (n == 0) {
@@ -249,7 +249,7 @@ static void read_pt_len(int nn, int nbit, int i_special) {
     if (c > 16) error(M_BADTABLE, "");
     fillbuf(b, c < 7 ? 3 : int(c) - 3);
     pt_len[i++] = uint8_t(c);
-    if (i == i_special) {
+    if (i == i_run) {
       int z = int(getbits(b, 2));
       if (i + z > nn) error(M_BADTABLE, "");
       while (--z >= 0) pt_len[i++] = 0;

@@ -248,11 +248,11 @@ TEST(ArchiveDecode, MalformedStreamsAreBadHuffmanCode) {
     for (int k = 0; k < 8; k++) bw.put(0x5A, 8);
     return bw.bytes();
   };
-  auto lengths3 = [](BitWriter& bw, std::initializer_list<unsigned> lens, int special) {
+  auto lengths3 = [](BitWriter& bw, std::initializer_list<unsigned> lens, int run_at) {
     int i = 0;
     for (unsigned l : lens) {
       bw.put(l, 3);
-      if (++i == special) bw.put(0, 2);
+      if (++i == run_at) bw.put(0, 2);
     }
   };
   // A valid code-length code: 13 symbols of 4 bits, 6 of 5.
