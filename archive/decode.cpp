@@ -48,7 +48,7 @@ static uint16_t c_fast[CTABLESIZE], p_fast[PTTABLESIZE];
 
 struct BitReader {
   uint64_t bits;  // upcoming stream bits, next bit in bit 63; bitbuf is the top 16
-  int avail;      // how many of them are loaded (at least 16 between calls)
+  int avail;      // how many of them are loaded (16 or more where bitbuf is read)
   const uint8_t* ptr;
   const uint8_t* end;  // unread part of the current chunk
 };
@@ -223,9 +223,9 @@ static void make_table(int nchar, const uint8_t* bitlen, int tablebits, uint16_t
   return j;
 }
 
-// Lengths of the T code (nn = NT, zero-run field after i_special = 3
+// Lengths of the T code (nn = NT, zero-run field after i_run = 3
 // lengths) or of the P code (nn = NP, no zero run).
-static void read_pt_len(int nn, int nbit, int i_special) {
+static void read_pt_len(int nn, int nbit, int i_run) {
   BitReader& b = br;
   int n = int(getbits(b, nbit));
   if (n == 0) {
@@ -249,7 +249,7 @@ static void read_pt_len(int nn, int nbit, int i_special) {
     if (c > 16) error(M_BADTABLE, "");
     fillbuf(b, c < 7 ? 3 : int(c) - 3);
     pt_len[i++] = uint8_t(c);
-    if (i == i_special) {
+    if (i == i_run) {
       int z = int(getbits(b, 2));
       if (i + z > nn) error(M_BADTABLE, "");
       while (--z >= 0) pt_len[i++] = 0;
@@ -323,30 +323,50 @@ void decode_release() {
   text = nullptr;
 }
 
+// Copies j (3 to 256) bytes from s to d in a few wide moves, as one byte at
+// a time would: the two ranges are apart, or d lies at least `wide` bytes
+// after s, so that every byte is final before it is read.
+template <int wide>
+[[gnu::always_inline]] static inline void copy_wide(uint8_t* d, const uint8_t* s, int j) {
+  if (j >= wide) {
+    int k = 0;
+    for (; k + wide < j; k += wide) std::memcpy(d + k, s + k, wide);
+    std::memcpy(d + j - wide, s + j - wide, wide);
+  } else if (j >= 8) {
+    std::memcpy(d, s, 8);
+    std::memcpy(d + j - 8, s + j - 8, 8);
+  } else if (j >= 4) {
+    std::memcpy(d, s, 4);
+    std::memcpy(d + j - 4, s + j - 4, 4);
+  } else {
+    d[0] = s[0], d[1] = s[1], d[2] = s[2];
+  }
+}
+
 // Copies a match of j bytes from position i to r, as one byte at a time
 // would (an overlapping source repeats the bytes just written), flushing
 // the dictionary whenever r reaches its end. Returns the new r.
 [[gnu::always_inline]] static inline int copy_match(uint8_t* t, int r, int i, int j) {
   if (r + j < DDICSIZ) {
     if (r > i) {
-      uint8_t* d = t + r;
-      const uint8_t* s = t + i;
-      int dist = r - i, n = j;
-      if (dist >= 16) {
-        for (; n >= 16; n -= 16, d += 16, s += 16) std::memcpy(d, s, 16);
-      } else if (dist >= 8) {
-        for (; n >= 8; n -= 8, d += 8, s += 8) std::memcpy(d, s, 8);
-      } else if (dist == 1) {
-        std::memset(d, *s, size_t(n));
-        return r + j;
-      }
-      while (n-- > 0) *d++ = *s++;
+      int dist = r - i;
+      if (dist >= 16)
+        copy_wide<16>(t + r, t + i, j);
+      else if (dist >= 8)
+        copy_wide<8>(t + r, t + i, j);
+      else if (dist == 1)
+        std::memset(t + r, t[i], size_t(j));
+      else
+        for (int k = 0; k < j; k++) t[r + k] = t[i + k];
       return r + j;
     }
     if (i + j <= DDICSIZ) {
       // The source lies ahead of r: every byte is read before it is
       // written over.
-      std::memmove(t + r, t + i, size_t(j));
+      if (i - r >= j)
+        copy_wide<16>(t + r, t + i, j);
+      else
+        std::memmove(t + r, t + i, size_t(j));
       return r + j;
     }
   }
@@ -375,6 +395,8 @@ void decode() {
   int r = 0;
   while (count < size) {
     if (bsz == 0) {
+      // The block header is read with bitbuf full again.
+      need(b, 16);
       br = b;
       start_block();
       b = br;
@@ -382,9 +404,7 @@ void decode() {
     }
     bsz = (bsz - 1) & 0xFFFF;
 
-    // A whole code fits: character/length up to 16 bits, position class up
-    // to 16 and its extra bits up to 15.
-    need(b, 47);
+    need(b, 16);
     unsigned e = c_fast[bitbuf(b) >> 4];
     unsigned c = e & 0x3FF;
     if (c < unsigned(NC)) {
@@ -405,6 +425,8 @@ void decode() {
     }
     int j = int(c) - (256 - THRESHOLD);
     count += j;
+    // The position class takes up to 16 bits and its extra bits up to 15.
+    need(b, 31);
     e = p_fast[bitbuf(b) >> 8];
     unsigned pj = e & 0x3FF;
     if (pj < unsigned(NP)) {

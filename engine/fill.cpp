@@ -23,34 +23,32 @@ static inline uint8_t texel(int32_t t, int32_t u, int32_t v) {
   return texmap[(uint32_t(t) * 65536 + uint32_t(u) * 256 + uint32_t(v)) & (sizeof texmap - 1)];
 }
 static inline int32_t height(int32_t u, int32_t v) { return buf[(uint32_t(u) * 256 + uint32_t(v)) & 65535]; }
-// Rctab entries from 256 on are 0.0; indices beyond the table read the same.
-static inline double rc(int32_t i) { return uint32_t(i) < 361 ? Rctab[i] : 0.0; }
-// Brightness trunc(Rctab[i] * scale), negative values taken as 0.
-static inline int32_t bright(int32_t i, double scale) {
-  int32_t k = trunc_i32(rc(i) * scale);
-  return k < 0 ? 0 : k;
-}
+// Brightness trunc(Rctab[i] * scale), negative values taken as 0, from the
+// tables filled beside Rctab. Rctab entries from 256 on are 0.0, and indices
+// beyond the table read the same.
+static inline int32_t bright75(int32_t i) { return uint32_t(i) < 361 ? Rcbright75[i] : 0; }
+static inline int32_t bright32(int32_t i) { return uint32_t(i) < 361 ? Rcbright32[i] : 0; }
 
 void spoly3(const scrvert* S, int c0, int c1, int c2) {
   const int32_t val[3][1] = {{c0}, {c1}, {c2}};
-  poly3<1>(S, val, [](int32_t x, int32_t y, const int32_t* v) { GFX_setpixel(x, y, uint8_t((v[0] >> 16) & 255)); });
+  poly3<1>(S, val, [](uint8_t* px, const int32_t* v) { *px = uint8_t((v[0] >> 16) & 255); });
 }
 
 void Texture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int t) {
   const int32_t val[3][2] = {{ua, va}, {ub, vb}, {uc, vc}};
-  poly3<2>(S, val, [t](int32_t x, int32_t y, const int32_t* v) {
+  poly3<2>(S, val, [t](uint8_t* px, const int32_t* v) {
     uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
-    if (c != 0) GFX_setpixel(x, y, c);  // texel 0 is transparent
+    if (c != 0) *px = c;  // texel 0 is transparent
   });
 }
 
 void GorTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int sa, int sb, int sc, int t) {
   const int32_t val[3][3] = {{ua, va, sa}, {ub, vb, sb}, {uc, vc, sc}};
-  poly3<3>(S, val, [t](int32_t x, int32_t y, const int32_t* v) {
+  poly3<3>(S, val, [t](uint8_t* px, const int32_t* v) {
     uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
     if (c == 0) return;
     int32_t s = c + (v[2] >> 16);
-    GFX_setpixel(x, y, uint8_t(s > 127 ? 127 : s));
+    *px = uint8_t(s > 127 ? 127 : s);
   });
 }
 
@@ -58,7 +56,9 @@ static inline int32_t iabs(int32_t a) { return int32_t(a < 0 ? 0u - uint32_t(a) 
 
 void mTexture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc) {
   const int32_t val[3][2] = {{ua, va}, {ub, vb}, {uc, vc}};
-  poly3<2>(S, val, [](int32_t x, int32_t y, const int32_t* v) {
+  // The amplitude is read once per triangle: a pixel store could alias it.
+  const int32_t amp = mul32(rndm, 65536);
+  poly3<2>(S, val, [amp](uint8_t* px, const int32_t* v) {
     // Row values stay within 0 .. 256 << 16, so U and V index stab and ctab
     // (361 entries) directly.
     const int32_t uf = v[0], U = v[0] >> 16, V = v[1] >> 16;
@@ -66,37 +66,37 @@ void mTexture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, in
     // amplitude rndm over the row.
     const int32_t A = int32_t((int64_t(uf) * stab[U]) >> 16) / 65536;
     const int32_t row = iabs(add32(A, V));
-    const int32_t B = int32_t((int64_t(sub32(V, mul32(rndm, 65536))) * ctab[V]) >> 16) / 65536;
+    const int32_t B = int32_t((int64_t(sub32(V, amp)) * ctab[V]) >> 16) / 65536;
     const int32_t column = iabs(add32(B, U));
-    GFX_setpixel(x, y, texmap[uint32_t(add32(mul32(row, 256), column)) & (sizeof texmap - 1)]);
+    *px = texmap[uint32_t(add32(mul32(row, 256), column)) & (sizeof texmap - 1)];
   });
 }
 
 void V_Fastphong_poly3(const scrvert* S, int aa, int ab, int ac) {
   const int32_t val[3][1] = {{aa}, {ab}, {ac}};
-  poly3<1>(S, val, [](int32_t x, int32_t y, const int32_t* v) {
-    GFX_setpixel(x, y, uint8_t(32 + bright(v[0] >> 16, 75.0)));
+  poly3<1>(S, val, [](uint8_t* px, const int32_t* v) {
+    *px = uint8_t(32 + bright75(v[0] >> 16));
   });
 }
 
 void PhongTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int aa, int ab, int ac, int t) {
   const int32_t val[3][3] = {{ua, va, aa}, {ub, vb, ab}, {uc, vc, ac}};
-  poly3<3>(S, val, [t](int32_t x, int32_t y, const int32_t* v) {
+  poly3<3>(S, val, [t](uint8_t* px, const int32_t* v) {
     uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
     if (c == 0) return;
-    int32_t s = c + bright(v[2] >> 16, 32.0);
-    GFX_setpixel(x, y, uint8_t(s > 127 ? 127 : s));
+    int32_t s = c + bright32(v[2] >> 16);
+    *px = uint8_t(s > 127 ? 127 : s);
   });
 }
 
 void Bump_poly3(const scrvert* S, int aa, int ab, int ac, int ua, int va, int ub, int vb, int uc, int vc) {
   const int32_t val[3][3] = {{aa, ua, va}, {ab, ub, vb}, {ac, uc, vc}};
-  poly3<3>(S, val, [](int32_t x, int32_t y, const int32_t* v) {
+  poly3<3>(S, val, [](uint8_t* px, const int32_t* v) {
     // A height lowers the angle by up to 31 degrees; below 0 it wraps to
     // the end of the table, where the cosine is near 1 again.
     int32_t i = sub32(v[0] >> 16, height(v[1] >> 16, v[2] >> 16) / 8);
     if (i < 0) i = add32(i, 255);
-    GFX_setpixel(x, y, uint8_t(32 + bright(i, 75.0)));
+    *px = uint8_t(32 + bright75(i));
   });
 }
 

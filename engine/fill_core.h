@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/fill.h"
+#include "gfx/gfxengin.h"
 
 // One row of an edge table: the edge's column and its values in 8.8, kept
 // in 16 bits (larger values wrap).
@@ -66,9 +67,10 @@ inline void walk_edge(hullrec* h, const scrvert& S, const scrvert& E, const int3
 }
 
 // Draws the triangle S[0], S[1], S[2] with val[k] the N values of corner k.
-// rule(x, y, v) computes and writes one pixel from the 16.16 row values v
-// (as signed 32-bit integers); it is called only for 0 < x < 640 and
-// 0 < y < 480, and may leave the pixel unwritten.
+// rule(px, v) computes one pixel from the 16.16 row values v (as signed
+// 32-bit integers) and may write it at px, the pixel's place in the draw
+// window (GFX_setpixel's address, taken once per row). It is called only
+// for 0 < x < 640 and 0 < y < 480.
 template <int N, class Rule>
 inline void poly3(const scrvert* S, const int32_t (&val)[3][N], Rule&& rule) {
   // Sort by row; when S1 and S2 share a row, S2 is taken as the top.
@@ -131,8 +133,14 @@ inline void poly3(const scrvert* S, const int32_t (&val)[3][N], Rule&& rule) {
       x0 = 1;
     }
     if (x1 > 639) x1 = 639;
-    for (int32_t x = x0; x <= x1; ++x) {
-      rule(x, y, value);
+    if (x0 > x1) continue;
+    // The pixels of the row are GFX_setpixel's, addressed once per row: a
+    // byte store could alias the draw page globals, so they are read here.
+    uint8_t* px = DRAWP_WADR + intptr_t(y) * DRAWP_XSIZE + x0;
+    uint8_t* const pend = px + (x1 - x0);
+    for (;; ++px) {
+      rule(px, value);
+      if (px == pend) break;
       for (int j = 0; j < N; ++j) value[j] = add32(value[j], step[j]);
     }
   }

@@ -4,6 +4,7 @@
 
 int32_t SinTab[255], CosTab[255];
 double Rctab[361];
+uint8_t Rcbright75[361], Rcbright32[361];
 int32_t stab[361], ctab[361];
 
 static constexpr double PI = 3.141592653589793;
@@ -94,6 +95,11 @@ void fill_startup_tables() {
   for (int i = 0; i < 256; ++i) {
     int d = 360 * i / 255;
     Rctab[i] = std::cos(d * PI / 180);
+  }
+  for (int i = 0; i < 361; ++i) {
+    const int32_t k75 = trunc_i32(Rctab[i] * 75.0), k32 = trunc_i32(Rctab[i] * 32.0);
+    Rcbright75[i] = uint8_t(k75 < 0 ? 0 : k75);
+    Rcbright32[i] = uint8_t(k32 < 0 ? 0 : k32);
   }
   for (int i = 0; i < 361; ++i) {
     int32_t t = int32_t(i * 65536 * PI * (1.0 / 180));

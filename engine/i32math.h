@@ -31,7 +31,10 @@ inline int32_t trunc_i32(double v) {
 }
 
 extern double Rctab[361];
+// trunc(Rctab[i] * 75.0) and trunc(Rctab[i] * 32.0), negative values taken
+// as 0: the brightness of the Phong and bump fillers, one lookup per pixel.
+extern uint8_t Rcbright75[361], Rcbright32[361];
 extern int32_t stab[361], ctab[361];
 extern const std::array<uint16_t, 1024> sintable_1024;
-// Fills Rctab, stab and ctab (start-up, right after the extraction).
+// Fills Rctab (with its brightness tables), stab and ctab (start-up, right after the extraction).
 void fill_startup_tables();

@@ -158,13 +158,25 @@ int32_t light_dot(const vec3& n) {
   return add32(add32(mulshr16(n.x, light.x), mulshr16(n.y, light.y)), mulshr16(n.z, light.z));
 }
 
-int32_t phong_angle(int32_t d) {
+static int32_t phong_angle_of(int32_t d) {
   // Exactly opposite vectors can come out a hair beyond -1 or 1 after the
   // flooring shifts; the arc cosine is taken of the limited value.
   double c = d / 65536.0;
   if (c > 1.0) c = 1.0;
   if (c < -1.0) c = -1.0;
   return trunc_i32(std::acos(c) * 180 * (1 / 3.141592653589793));
+}
+
+// The angle depends on d alone and a vertex's d is met once per face around
+// it, so each angle of -65536 .. 65536 is worked out once and kept (plus one:
+// 0 marks one not yet known).
+static uint8_t phong_angles[2 * 65536 + 1];
+
+int32_t phong_angle(int32_t d) {
+  if (d < -65536 || d > 65536) return phong_angle_of(d);
+  uint8_t& known = phong_angles[d + 65536];
+  if (!known) known = uint8_t(phong_angle_of(d) + 1);
+  return known - 1;
 }
 
 void shade_phong(int count) {

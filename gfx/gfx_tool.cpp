@@ -248,6 +248,32 @@ void GFX_putpic(int x, int y, const picrec* pic) {
   pic->draw(DRAWP_WADR + intptr_t(y) * DRAWP_XSIZE + x, pic->w, pic->h, pic->data);
 }
 
+// n bytes (0 to 127) from src to dst, exactly those: runs of a glyph row are
+// short, so two overlapping moves of a fixed size beat a call per run.
+static inline void copy_run(uint8_t* dst, const uint8_t* src, int n) {
+  uint64_t a, b;
+  if (n >= 8) {
+    if (n > 16) {
+      std::memcpy(dst, src, size_t(n));
+      return;
+    }
+    std::memcpy(&a, src, 8);
+    std::memcpy(&b, src + n - 8, 8);
+    std::memcpy(dst, &a, 8);
+    std::memcpy(dst + n - 8, &b, 8);
+  } else if (n >= 4) {
+    uint32_t c, d;
+    std::memcpy(&c, src, 4);
+    std::memcpy(&d, src + n - 4, 4);
+    std::memcpy(dst, &c, 4);
+    std::memcpy(dst + n - 4, &d, 4);
+  } else if (n > 0) {
+    dst[0] = src[0];
+    dst[n / 2] = src[n / 2];
+    dst[n - 1] = src[n - 1];
+  }
+}
+
 void GFX_pic256trans(uint8_t* dest, int w, int h, const uint8_t* data) {
   for (int r = 0; r < h; ++r) {
     int x = 0;
@@ -255,7 +281,7 @@ void GFX_pic256trans(uint8_t* dest, int w, int h, const uint8_t* data) {
       uint8_t code = *data++;
       int n = code & 0x7F;
       if (!(code & 0x80)) {
-        std::memcpy(dest + x, data, size_t(n));
+        copy_run(dest + x, data, n);
         data += n;
       }
       x += n;

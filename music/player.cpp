@@ -15,10 +15,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <new>
 #include <vector>
 
@@ -27,6 +30,7 @@ namespace {
 std::mutex kit;
 openmpt_module* mod = nullptr;
 bool playing = false;
+bool silent = false;  // NOSOUND was chosen: the show stays silent, also in a recording
 int master = 255;
 SDL_AudioDeviceID device = 0;
 bool audio_subsystem = false;
@@ -43,7 +47,7 @@ void apply_volume() {
 // Under kit. Fills the frames with music or silence.
 void render_locked(int16_t* lr, size_t frames) {
   size_t done = 0;
-  if (playing && mod && master > 0) {
+  if (playing && mod && master > 0 && !silent) {
     while (done < frames) {
       size_t n = openmpt_module_read_interleaved_stereo(mod, player_rate, frames - done, lr + 2 * done);
       if (n == 0) break;  // the song loops for ever; this is only a guard
@@ -74,6 +78,38 @@ struct fd_closer {
   int fd;
   ~fd_closer() {
     if (fd >= 0) ::close(fd);
+  }
+};
+
+// While the system's audio output starts: TEMP is the show's extraction
+// directory, but the sound server's client library also reads it (to make
+// its runtime directory there when XDG_RUNTIME_DIR is unset), so it is
+// hidden for that moment; and the audio libraries' own complaints about a
+// machine without a sound card stay off standard error, where the kit's
+// one-line report is what the viewer reads. Only the main thread runs here.
+struct quiet_audio_start {
+  std::string temp;
+  bool had_temp;
+  int saved_err;
+  quiet_audio_start() {
+    const char* t = std::getenv("TEMP");
+    had_temp = t != nullptr;
+    if (t) temp = t;
+    unsetenv("TEMP");
+    std::fflush(stderr);
+    saved_err = dup(2);
+    int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+      dup2(null, 2);
+      ::close(null);
+    }
+  }
+  ~quiet_audio_start() {
+    if (saved_err >= 0) {
+      dup2(saved_err, 2);
+      ::close(saved_err);
+    }
+    if (had_temp) setenv("TEMP", temp.c_str(), 1);
   }
 };
 
@@ -121,20 +157,28 @@ int player_init(const sndrec* cfg) {
   player_deinit();
   config = cfg ? *cfg : sndrec{};
   int dev = config.bytes[0] | config.bytes[1] << 8;
+  {
+    std::lock_guard<std::mutex> g(kit);
+    silent = dev == 0;
+  }
   // Port, IRQ, DMA and the other bytes pick hardware this machine does not
   // have; only "silent or not" matters. Headless runs never open a device
   // (a recording renders the music itself).
   if (dev == 0 || video_headless()) return 0;
   if (dev != 1 && dev != 3 && dev != 4) return 4;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 4;
-  audio_subsystem = true;
-  SDL_AudioSpec want{}, have{};
-  want.freq = player_rate;
-  want.format = AUDIO_S16SYS;
-  want.channels = 2;
-  want.samples = 1024;
-  want.callback = audio_callback;
-  device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  {
+    quiet_audio_start q;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      audio_subsystem = true;
+      SDL_AudioSpec want{}, have{};
+      want.freq = player_rate;
+      want.format = AUDIO_S16SYS;
+      want.channels = 2;
+      want.samples = 1024;
+      want.callback = audio_callback;
+      device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    }
+  }
   if (!device) {
     close_device();
     return 4;

@@ -2,6 +2,7 @@
 
 #include "music/player.h"
 #include "platform/sink.h"
+#include "platform/system.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -102,23 +103,28 @@ struct record_sink : frame_sink {
     int afd = -1;
     video_tmp = temp_beside(path, "video", nullptr);
     audio_tmp = temp_beside(path, "audio", &afd);
-    if (video_tmp.empty() || audio_tmp.empty() || !(audio = fdopen(afd, "wb"))) {
-      fail("can't create temporary files beside " + path);
-      return;
-    }
+    if (video_tmp.empty() || audio_tmp.empty() || !(audio = fdopen(afd, "wb"))) cannot_start("can't write beside it");
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-      fail("can't create a pipe");
-      return;
-    }
+    if (pipe2(fds, O_CLOEXEC) != 0) cannot_start("no pipe to the encoder");
     encoder = spawn({"ffmpeg", "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y", "-f", "rawvideo",
                      "-pixel_format", "rgb24", "-video_size", "640x480", "-framerate", std::to_string(fps), "-i",
                      "pipe:0", "-an", "-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p",
-                     "-f", "mp4", video_tmp},
+                     "-f", "mp4", "file:" + video_tmp},
                     fds[0]);
     ::close(fds[0]);
     video_fd = fds[1];
-    if (encoder < 0) fail("can't start ffmpeg");
+    if (encoder < 0) cannot_start("can't start ffmpeg");
+  }
+
+  // Nothing has run yet: better to stop than to play the whole show for a
+  // recording that can't be made.
+  [[noreturn]] void cannot_start(const char* why) {
+    std::fprintf(stderr, "quillon: can't record %s: %s\n", path.c_str(), why);
+    if (video_fd >= 0) ::close(video_fd);
+    if (audio) std::fclose(audio);
+    if (!video_tmp.empty()) std::remove(video_tmp.c_str());
+    if (!audio_tmp.empty()) std::remove(audio_tmp.c_str());
+    sys_exit(2);
   }
 
   void fail(const std::string& why) {
@@ -182,10 +188,10 @@ struct record_sink : frame_sink {
     video_fd = -1;
     if (encoder > 0 && !reap(encoder)) fail("ffmpeg could not encode the video");
     if (!failed) {
-      pid_t mux = spawn({"ffmpeg", "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y", "-i", video_tmp, "-f",
-                         "s16le", "-ar", std::to_string(player_rate), "-ac", "2", "-i", audio_tmp, "-map", "0:v",
+      pid_t mux = spawn({"ffmpeg", "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y", "-i", "file:" + video_tmp, "-f",
+                         "s16le", "-ar", std::to_string(player_rate), "-ac", "2", "-i", "file:" + audio_tmp, "-map", "0:v",
                          "-map", "1:a", "-c:v", "copy", "-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart",
-                         path},
+                         "-f", "mp4", "file:" + path},
                         -1);
       if (mux < 0 || !reap(mux)) fail("ffmpeg could not mux the sound into " + path);
     }

@@ -5,7 +5,8 @@
 // the music is rendered offline for exactly the video time of each frame.
 // The video is encoded by ffmpeg (H.264, yuv420p) while the show runs; the
 // sound goes to a temporary file and is muxed in (AAC) when the run ends,
-// whatever its exit code.
+// whatever its exit code. The file is an MP4 whatever its name. A recording
+// that cannot start (no ffmpeg, nowhere to write) ends the run with code 2.
 #pragma once
 #include <string>
 struct frame_sink;

@@ -104,6 +104,18 @@ TEST(ArchiveDecode, HuffmanBlocksAcrossTheDictionaryWrap) {
   b2.blocksize = 6000;
   w.start(b2);
   tokens(skew_c, 6000);
+  // Blocks that end in a match of 44 bits (16-bit length code, 16-bit
+  // position class, 12 extra bits): the next block header follows at once.
+  // Varying lead-ins put the block ends at every bit alignment.
+  for (int n = 1; n <= 24; n++) {
+    b2.blocksize = unsigned(n) + 1;
+    w.start(b2);
+    for (int k = 0; k < n; k++) {
+      uint8_t c = k % 3 ? 'e' : 'h';
+      w.literal(c), e.literal(c);
+    }
+    w.match(5, 8000), e.match(5, 8000);
+  }
   ASSERT_GT(e.out.size(), 2u * 26624);
 
   // Methods 1, 2 and 3 decode alike; each member must end exactly where
@@ -236,11 +248,11 @@ TEST(ArchiveDecode, MalformedStreamsAreBadHuffmanCode) {
     for (int k = 0; k < 8; k++) bw.put(0x5A, 8);
     return bw.bytes();
   };
-  auto lengths3 = [](BitWriter& bw, std::initializer_list<unsigned> lens, int special) {
+  auto lengths3 = [](BitWriter& bw, std::initializer_list<unsigned> lens, int run_at) {
     int i = 0;
     for (unsigned l : lens) {
       bw.put(l, 3);
-      if (++i == special) bw.put(0, 2);
+      if (++i == run_at) bw.put(0, 2);
     }
   };
   // A valid code-length code: 13 symbols of 4 bits, 6 of 5.

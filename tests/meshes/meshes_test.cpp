@@ -3,6 +3,7 @@
 // scale, and regenerated to prove the generator deterministic.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,13 +22,13 @@
 
 namespace {
 
-struct MeshSpec {
+struct MeshCase {
   const char* name;
   std::vector<meshobj> objects;
   float scale;  // the largest scale the part shows the mesh at
 };
 
-const std::vector<MeshSpec> kMeshes = {
+const std::vector<MeshCase> kMeshes = {
     {"zorbel.1", {{30, 56}, {26, 48}, {8, 12}, {78, 160}, {16, 24}, {70, 140}, {88, 172}}, 55.0f},
     {"zorbel.2", {{66, 132}, {24, 44}, {82, 164}, {24, 44}, {72, 144}, {16, 28}, {72, 144}, {68, 132}, {40, 76}}, 40.0f},
     {"zorbel.3", {{24, 44}, {52, 104}}, 100.0f},
@@ -39,7 +40,7 @@ const std::vector<MeshSpec> kMeshes = {
     {"zorbel.9", {{156, 296}}, 35.0f},
 };
 
-void load(const MeshSpec& m) {
+void load(const MeshCase& m) {
   dir = std::string(QUILLON_DATA) + "/";
   // The loader takes its split as a braced list, as the parts write it.
   const std::vector<meshobj>& o = m.objects;
@@ -52,7 +53,7 @@ void load(const MeshSpec& m) {
   }
 }
 
-int total_verts(const MeshSpec& m) {
+int total_verts(const MeshCase& m) {
   int n = 0;
   for (const meshobj& o : m.objects) n += o.verts;
   return n;
@@ -72,7 +73,7 @@ std::string slurp(const std::string& path) { return testrun::read_file(path); }
 // The file holds exactly the numbers the part reads: vertex triples, then
 // integer face triples, object after object, and nothing after them.
 TEST(Meshes, FilesHoldExactlyTheObjectSplit) {
-  for (const MeshSpec& m : kMeshes) {
+  for (const MeshCase& m : kMeshes) {
     SCOPED_TRACE(m.name);
     std::istringstream in(slurp(std::string(QUILLON_DATA) + "/" + m.name));
     for (size_t k = 0; k < m.objects.size(); ++k) {
@@ -99,7 +100,7 @@ TEST(Meshes, FilesHoldExactlyTheObjectSplit) {
 // at z = 100), and twice every face's area below 32768 so that no rotation
 // overflows the 16.16 face normal.
 TEST(Meshes, ShapesFollowTheEngineRules) {
-  for (const MeshSpec& m : kMeshes) {
+  for (const MeshCase& m : kMeshes) {
     SCOPED_TRACE(m.name);
     load(m);
     const int nv = total_verts(m);
@@ -145,7 +146,7 @@ TEST(Meshes, ShapesFollowTheEngineRules) {
 // rotations, with the engine's own transform and Calcnormvek.
 TEST(Meshes, FaceNormalsFitThroughRotations) {
   Calcsinus(SinTab, CosTab);
-  for (const MeshSpec& m : kMeshes) {
+  for (const MeshCase& m : kMeshes) {
     SCOPED_TRACE(m.name);
     load(m);
     const int nv = total_verts(m);
@@ -173,7 +174,8 @@ TEST(Meshes, FaceNormalsFitThroughRotations) {
 
 // The gem of the title part is convex: the face pass must keep exactly the
 // faces whose outside points toward the viewer, whatever the rotation. Every
-// other closed shape is wound the same way round (same sign of volume).
+// other closed shape is wound the same way round (same sign of volume), and
+// no face of an open sheet is turned against its neighbours.
 TEST(Meshes, FrontFacesAreWoundForTheFacePass) {
   Calcsinus(SinTab, CosTab);
   load(kMeshes[2]);
@@ -205,7 +207,7 @@ TEST(Meshes, FrontFacesAreWoundForTheFacePass) {
 
   // The gem's winding as a signed volume in the file's frame; every closed
   // shape of every mesh must have the same sign.
-  auto volume_sign_of_closed_shapes = [](const MeshSpec& m, std::vector<double>& vols) {
+  auto volume_sign_of_closed_shapes = [](const MeshCase& m, std::vector<double>& vols) {
     load(m);
     int first_v = 0, first_f = 0;
     for (const meshobj& o : m.objects) {
@@ -237,6 +239,28 @@ TEST(Meshes, FrontFacesAreWoundForTheFacePass) {
       }
       for (auto [k, v] : vol)
         if (!open[k]) vols.push_back(v);
+      // An open sheet has no volume to tell its sides apart; its faces must
+      // at least agree with their neighbours (a flipped face folds back).
+      std::map<std::pair<int, int>, int> face_of;
+      for (int f = first_f; f < first_f + o.faces; ++f) {
+        const facerec& r = facelist[f];
+        face_of[{r.a, r.b}] = face_of[{r.b, r.c}] = face_of[{r.c, r.a}] = f;
+      }
+      auto normal = [](int f) {
+        const facerec& r = facelist[f];
+        const fvec3 &a = tst[r.a], &b = tst[r.b], &c = tst[r.c];
+        const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z, vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+        const double n[3] = {uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+        const double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        return std::array<double, 3>{n[0] / l, n[1] / l, n[2] / l};
+      };
+      for (auto [e, f] : face_of) {
+        if (!open[root(e.first - first_v)]) continue;
+        auto g = face_of.find({e.second, e.first});
+        if (g == face_of.end()) continue;
+        const auto n1 = normal(f), n2 = normal(g->second);
+        EXPECT_GT(n1[0] * n2[0] + n1[1] * n2[1] + n1[2] * n2[2], -0.3) << "faces " << f << " and " << g->second << " fold";
+      }
       first_v += o.verts;
       first_f += o.faces;
     }
@@ -244,7 +268,7 @@ TEST(Meshes, FrontFacesAreWoundForTheFacePass) {
   std::vector<double> gem;
   volume_sign_of_closed_shapes({"zorbel.3", {{24, 44}}, 100.0f}, gem);
   ASSERT_EQ(gem.size(), 1u);
-  for (const MeshSpec& m : kMeshes) {
+  for (const MeshCase& m : kMeshes) {
     SCOPED_TRACE(m.name);
     std::vector<double> vols;
     volume_sign_of_closed_shapes(m, vols);
@@ -275,7 +299,7 @@ TEST(Meshes, GeneratorIsDeterministic) {
   ASSERT_FALSE(b.empty());
   ASSERT_EQ(std::system((testrun::quote(gen) + " " + testrun::quote(a)).c_str()), 0);
   ASSERT_EQ(std::system((testrun::quote(gen) + " " + testrun::quote(b)).c_str()), 0);
-  for (const MeshSpec& m : kMeshes) {
+  for (const MeshCase& m : kMeshes) {
     const std::string built = slurp(std::string(QUILLON_DATA) + "/" + m.name);
     ASSERT_FALSE(built.empty()) << m.name;
     EXPECT_EQ(slurp(a + "/" + m.name), built) << m.name;

@@ -105,7 +105,11 @@ TEST(Music, ModuleIsADdmfSongOfTheImpliedLength) {
   std::string bytes = module_bytes();
   ASSERT_GE(bytes.size(), 66u) << module_path;
   EXPECT_EQ(bytes.substr(0, 4), "DDMF");
-  EXPECT_EQ(bytes, module_bytes()) << "not deterministic";
+  // The generator writes the same bytes every time.
+  std::string again = testrun::make_temp_dir("dmfgen") + "/again.dmf";
+  ASSERT_EQ(std::system((testrun::quote(std::string(QUILLON_BUILD) + "/tools/dmfgen/dmfgen") + " " + testrun::quote(again)).c_str()), 0);
+  EXPECT_TRUE(testrun::read_file(again) == bytes);
+  std::remove(again.c_str());
 
   mod_ptr m{load(bytes)};
   ASSERT_TRUE(m.m);

@@ -76,6 +76,9 @@ double rms(const std::vector<int16_t>& s, double from, double to) {
 TEST(Record, FramesWaitsAndSoundLineUp) {
   std::string d = testrun::make_temp_dir("rec");
   std::string out = d + "/out.mp4";
+  sndrec gus{};
+  gus.bytes[0] = 1;
+  ASSERT_EQ(player_init(&gus), 0);  // headless: no device, the recorder renders
   ASSERT_EQ(player_load_dmf((std::string(QUILLON_DATA) + "/fiction.dmf").c_str()), 0);
   std::vector<uint8_t> px(640 * 480, 5), dac(768, 0);
   dac[5 * 3] = 63;  // colour 5: full red
@@ -124,10 +127,11 @@ TEST(Record, FramesWaitsAndSoundLineUp) {
 }
 
 // The built program, recording a short run: Escape held from the start
-// skips the setup screen and ends every part that tests it.
-TEST(Record, ShortRunOfTheShow) {
-  std::string work = testrun::make_temp_dir("recshow"), temp = testrun::make_temp_dir("recshow-temp");
-  std::ofstream(work + "/keys.txt") << "0 press esc\n";
+// skips the setup screen (or ends it) and ends every part that tests it.
+// The keys before it choose the sound device.
+void record_short_run(const char* tag, const std::string& keys, bool heard) {
+  std::string work = testrun::make_temp_dir(tag), temp = testrun::make_temp_dir((std::string(tag) + "-temp").c_str());
+  std::ofstream(work + "/keys.txt") << keys;
   int code = testrun::run_show(work, temp,
                                "--data " + quote(QUILLON_DATA) + " --keys keys.txt --trace t.jsonl --record out.mp4");
   std::vector<std::string> trace = testrun::read_lines(work + "/t.jsonl");
@@ -137,11 +141,12 @@ TEST(Record, ShortRunOfTheShow) {
   EXPECT_EQ(std::to_string(code), testrun::field(trace.back(), "code"));
 
   long presents = 0, wait_ms = 0, music_at = -1;
+  std::string snd;
   for (const std::string& l : trace) {
     std::string ev = testrun::field(l, "ev");
     if (ev.empty()) ++presents;
     else if (ev == "delay") wait_ms += std::stol(testrun::field(l, "ms"));
-    else if (ev == "music") music_at = presents;
+    else if (ev == "music") music_at = presents, snd = testrun::field(l, "snd");
   }
   long frames = presents + wait_ms * 30 / 1000;
   if (frames == 0) frames = 1;  // a run that showed nothing still gives a valid file
@@ -155,11 +160,36 @@ TEST(Record, ShortRunOfTheShow) {
   std::string err = testrun::read_file(work + "/stderr.txt");
   EXPECT_NE(err.find("recorded "), std::string::npos) << err;
 
-  // Once the music has started (after the setup screen) it is heard.
+  // Once the music has started (after the setup screen) it is heard, unless
+  // NOSOUND was chosen.
   if (music_at >= 0 && frames - music_at > 30) {
-    std::vector<int16_t> snd = sound_of(work + "/out.mp4");
-    EXPECT_GT(rms(snd, music_at / 30.0 + 0.5, frames / 30.0), 300);
+    EXPECT_EQ(snd.substr(0, 4), heard ? "0100" : "0000");
+    std::vector<int16_t> sound = sound_of(work + "/out.mp4");
+    double level = rms(sound, music_at / 30.0 + 0.5, frames / 30.0);
+    if (heard) EXPECT_GT(level, 300);
+    else EXPECT_LT(level, 1);
   }
+}
+
+TEST(Record, ShortRunOfTheShow) { record_short_run("recshow", "0 press esc\n", true); }
+
+TEST(Record, ShortRunWithNosoundIsSilent) {
+  // Right twice on the device row: GRAVIS ULTRASOUND, SB16, NOSOUND.
+  record_short_run("recquiet", "0 press right\n1 press right\n2 press esc\n", false);
+}
+
+}  // namespace
+
+namespace {
+
+// A recording that can't be made stops the run before anything is shown.
+TEST(Record, NoPlaceToWriteEndsAtOnce) {
+  std::string work = testrun::make_temp_dir("recbad"), temp = testrun::make_temp_dir("recbad-temp");
+  int code = testrun::run_show(work, temp, "--data " + quote(QUILLON_DATA) + " --record no-such-dir/out.mp4");
+  EXPECT_EQ(code, 2);
+  std::string err = testrun::read_file(work + "/stderr.txt");
+  EXPECT_NE(err.find("can't record"), std::string::npos) << err;
+  EXPECT_TRUE(std::filesystem::is_empty(temp));
 }
 
 }  // namespace

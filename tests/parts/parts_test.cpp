@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -26,12 +28,12 @@ namespace {
 
 // Sees every presentation and wait of the part under test.
 struct recorder : frame_sink {
-  std::function<void(long frame)> on_present;
+  std::function<void(long frame, const frame_info&)> on_present;
   long presents = 0;
   std::vector<unsigned> waits;
   std::vector<long> waits_after;  // presentations before each wait
-  void present(const frame_info&) override {
-    if (on_present) on_present(presents);
+  void present(const frame_info& fi) override {
+    if (on_present) on_present(presents, fi);
     ++presents;
   }
   void wait(unsigned ms) override {
@@ -113,7 +115,7 @@ bool same_matrix(const int32_t* a, const int32_t* b) { return std::equal(a, a + 
 TEST_F(IntroPart, PlaysAllScenesEvenWithEscapeHeld) {
   START(true);
   std::vector<uint8_t> seen_phiy, seen_phix, seen_phiz;
-  rec.on_present = [&](long) {
+  rec.on_present = [&](long, const frame_info&) {
     seen_phiy.push_back(phiy);
     seen_phix.push_back(phix);
     seen_phiz.push_back(phiz);
@@ -160,7 +162,7 @@ TEST_F(IntroPart, PlaysAllScenesEvenWithEscapeHeld) {
 TEST_F(TitlePart, FortyFramesEachPresentedTwiceThenThreeSeconds) {
   START(false);
   std::vector<std::pair<uint8_t, uint8_t>> seen;
-  rec.on_present = [&](long) { seen.push_back({phiy, phiy1}); };
+  rec.on_present = [&](long, const frame_info&) { seen.push_back({phiy, phiy1}); };
   title();
   ASSERT_EQ(rec.presents, 80);
   for (int f = 0; f < 40; ++f) {
@@ -203,7 +205,7 @@ TEST_F(PhongShading, TumblesThenSinksAndAdvancesTheAngles) {
   phix = 94;  // as the Intro leaves them
   phiz = 144;
   std::vector<uint8_t> seen_phix;
-  rec.on_present = [&](long) {
+  rec.on_present = [&](long, const frame_info&) {
     seen_phix.push_back(phix);
     int32_t m[9];
     Calrotymat(127, m);
@@ -231,13 +233,34 @@ TEST_F(PhongShading, EscapeRunsOnlyTheSetUp) {
   EXPECT_EQ(std::vector<uint8_t>(dac + 31 * 3, dac + 32 * 3), (std::vector<uint8_t>{0, 15, 31}));
 }
 
+// The projection centre's course: down from cy = -100 by 4 a frame to 256,
+// 260 for frames 90 to 160, then down by 4 a frame to 596. The top row of
+// the drawn ring shows it: the highest projected corner of a visible face
+// lies at cy plus an offset that the frame's transformed vertices give.
 TEST_F(MetalShading, DropsHoversAndSinks) {
   START(false);
   phix = uint8_t(94 + 188);
   std::vector<uint8_t> seen_phiy;
-  rec.on_present = [&](long) { seen_phiy.push_back(phiy); };
+  int checked = 0;
+  rec.on_present = [&](long f, const frame_info& fi) {
+    seen_phiy.push_back(phiy);
+    int32_t cy = f < 90 ? -100 + 4 * int32_t(f) : f <= 160 ? 260 : 260 + 4 * int32_t(f - 160);
+    int32_t top = INT32_MAX;
+    for (int k = 0; k < 440; ++k)
+      if (norms[k].z >= 0)
+        for (int32_t c : {facelist[k].a, facelist[k].b, facelist[k].c})
+          top = std::min(top, cy + (-Zc * p[c].y) / (p[c].z - Zc));
+    if (top < 1 || top > 470) return;
+    int row = 0;
+    while (row < 480 && std::none_of(fi.pixels + row * 640, fi.pixels + row * 640 + 640,
+                                     [](uint8_t c) { return c >= 64 && c <= 127; }))
+      ++row;
+    EXPECT_NEAR(row, top, 1) << "frame " << f << " cy " << cy;
+    ++checked;
+  };
   quillonmetal();
   EXPECT_EQ(rec.presents, 245);
+  EXPECT_GT(checked, 150);
   for (int f = 0; f < 245; ++f) EXPECT_EQ(seen_phiy[f], uint8_t(64 + 2 * f)) << f;
   EXPECT_EQ(phix, uint8_t(94 + 188 + 2 * 245));
   EXPECT_EQ(timer, 245);
@@ -257,7 +280,7 @@ TEST_F(GouraudGalleon, GrowsTurnsAndSlidesOut) {
   START(false);
   // A vertex with all three coordinates away from zero shows the scale.
   int probe = -1;
-  rec.on_present = [&](long f) {
+  rec.on_present = [&](long f, const frame_info&) {
     if (probe < 0) {
       for (int i = 0; i < 400 && probe < 0; ++i)
         if (std::fabs(tst[i].x) > 0.3f && std::fabs(tst[i].y) > 0.3f) probe = i;

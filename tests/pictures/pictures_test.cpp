@@ -91,13 +91,13 @@ Decoded decode(const std::string& path) {
   return d;
 }
 
-struct Spec {
+struct Wanted {
   const char* name;
   int w, h;        // exact size (0: at least minw x minh)
   int minw, minh;
   int lo, hi;      // allowed palette indices
 };
-constexpr Spec kPictures[] = {
+constexpr Wanted kPictures[] = {
     {"font24.dat", 0, 0, 625, 47, 0, 255},  // indices checked by the font test
     {"setup.pcx", 640, 480, 0, 0, 0, 254},
     {"screen1.pcx", 640, 480, 0, 0, 0, 255},
@@ -106,8 +106,8 @@ constexpr Spec kPictures[] = {
     {"screen4.pcx", 640, 480, 0, 0, 0, 255},
     {"screen5.pcx", 640, 480, 0, 0, 0, 252},
     {"title.pcx", 640, 480, 0, 0, 0, 127},
-    {"test.pcx", 0, 0, 256, 256, 0, 255},
-    {"test1.pcx", 0, 0, 256, 256, 0, 255},
+    {"test.pcx", 0, 0, 256, 256, 1, 255},   // texel 0 would be a hole in the ripple
+    {"test1.pcx", 0, 0, 256, 256, 1, 255},
     {"tex.pcx", 256, 256, 0, 0, 64, 127},
     {"tex1.pcx", 256, 256, 0, 0, 128, 255},
     {"tex2.pcx", 256, 256, 0, 0, 64, 127},
@@ -117,7 +117,7 @@ constexpr Spec kPictures[] = {
 }  // namespace
 
 TEST(DataPictures, EveryPictureFitsItsPart) {
-  for (const Spec& s : kPictures) {
+  for (const Wanted& s : kPictures) {
     SCOPED_TRACE(s.name);
     std::vector<uint8_t> b = slurp(kData + "/" + s.name);
     ASSERT_GT(b.size(), 128u + 769u);
@@ -156,6 +156,31 @@ TEST(DataPictures, EveryPictureFitsItsPart) {
     // A picture, not a flat field: it uses a good part of its range.
     EXPECT_GE(int(used.size()), std::string(s.name) == "font24.dat" ? 3 : std::min(24, (s.hi - s.lo + 1) / 2));
   }
+}
+
+TEST(DataPictures, ImageMagickSeesTheSamePictures) {
+  // A second reader that honours the header fields the show's reader
+  // ignores (planes, bytes per line, palette form) must see the same
+  // colours at every pixel.
+  fs::path dir = fs::temp_directory_path() / ("picpeer_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  for (const Wanted& s : kPictures) {
+    SCOPED_TRACE(s.name);
+    fs::path out = dir / (std::string(s.name) + ".rgb");
+    std::string cmd = "convert 'pcx:" + kData + "/" + s.name + "' -depth 8 'rgb:" + out.string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::vector<uint8_t> rgb = slurp(out.string());
+    Decoded d = decode(kData + "/" + s.name);
+    ASSERT_EQ(rgb.size(), size_t(d.w) * d.h * 3);
+    size_t wrong = 0;
+    for (size_t k = 0; k < d.px.size(); ++k)
+      for (int c = 0; c < 3; ++c) {
+        int v = d.pal[3 * d.px[k] + c];
+        wrong += rgb[3 * k + c] != ((v << 2) | (v >> 4));
+      }
+    EXPECT_EQ(wrong, 0u);
+  }
+  fs::remove_all(dir);
 }
 
 TEST(DataPictures, RampTexturesRunFromDarkToBright) {
@@ -361,6 +386,6 @@ TEST(DataPictures, GeneratorRepeatsItself) {
   fs::create_directories(out);
   std::string cmd = std::string(QUILLON_BUILD) + "/tools/picgen/picgen " + out.string();
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  for (const Spec& s : kPictures) EXPECT_TRUE(slurp(out / s.name) == slurp(kData + "/" + s.name)) << s.name;
+  for (const Wanted& s : kPictures) EXPECT_TRUE(slurp(out / s.name) == slurp(kData + "/" + s.name)) << s.name;
   fs::remove_all(out);
 }

@@ -47,5 +47,8 @@ code=0
 wait $show || code=$?
 [ $code -eq 0 ] || { echo "exit code $code"; cat "$work/out"; exit 1; }
 tail -n1 "$work/t.jsonl" | grep -q '"ev":"exit","code":0' || { echo "trace does not end with exit 0"; exit 1; }
-[ -z "$(ls -A "$TEMP")" ] || { echo "left behind in TEMP:"; ls -A "$TEMP"; exit 1; }
+# The sound server's client library keeps its own runtime folder (pulse-*)
+# in the temporary directory; anything else left there is the show's.
+left=$(ls -A "$TEMP" | grep -v '^pulse-' || true)
+[ -z "$left" ] || { echo "left behind in TEMP: $left"; exit 1; }
 echo "window test passed"

@@ -56,11 +56,11 @@ struct note_ev {
   int bar, step, note, len;
 };
 
-std::vector<note_ev> melody(std::initializer_list<std::initializer_list<const char*>> bars_spec) {
+std::vector<note_ev> melody(std::initializer_list<std::initializer_list<const char*>> bars) {
   // Each bar is a list "NOTE:step:len".
   std::vector<note_ev> out;
   int bar = 0;
-  for (auto& b : bars_spec) {
+  for (auto& b : bars) {
     for (const char* e : b) {
       int step = 0, len = 0;
       std::sscanf(e + 4, "%d:%d", &step, &len);
@@ -134,7 +134,7 @@ struct section {
   int lead_vol = 168;
   int pad_vol[4] = {120, 120, 120, 120};  // per bar
   int arp_from_bar = 0, arp_vol = 112;    // arp_from_bar 4: none
-  int arp_octave = 0;
+  bool broken_arp = false;  // the variation breaks the rolling figure up
   enum { NO_BASS, LONG, DRIVE, OCTAVE } bass = DRIVE;
   int bass_from_bar = 0;
   enum { NO_KICK, HALF, FOUR } kick = FOUR;
@@ -167,11 +167,13 @@ void write_section(song& s, int order, const section& x) {
 
     // Arpeggio: sixteenths over the chord tones an octave above the pad.
     if (bar >= x.arp_from_bar) {
-      static const int seq[steps] = {0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 2, 1, 0, 1, 2, 3};
+      static const int rolling[steps] = {0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 2, 1, 0, 1, 2, 3};
+      static const int broken[steps] = {0, 2, 1, 3, 0, 2, 1, 2, 3, 2, 1, 3, 0, 2, 1, 2};
+      const int* seq = x.broken_arp ? broken : rolling;
       for (int st = 0; st < steps; ++st) {
         const chord& ch = (*x.prog)[size_t(bar * 2 + st / 8)];
         int i = seq[st];
-        int n = (i == 3 ? ch.v[0] + 24 : ch.v[i] + 12) + 12 * x.arp_octave;
+        int n = (i == 3 ? ch.v[0] + 24 : ch.v[i] + 12);
         int vol = st % 4 == 0 ? x.arp_vol + 24 : x.arp_vol - (st % 2 ? 16 : 0);
         s.hit(ARP, r0 + st, I_ARP, n, vol, set_balance, 72);
       }
@@ -298,7 +300,7 @@ ddmf::module compose() {
 
   section var_b = main_a;
   var_b.prog = &var_prog, var_b.lead = &theme_b, var_b.bass = section::OCTAVE, var_b.open_hats = true;
-  var_b.arp_octave = 0;
+  var_b.broken_arp = true;
   section var_b2 = var_b;
   var_b2.lead = &theme_b2;
   section var_b2_fill = var_b2;
@@ -340,8 +342,6 @@ ddmf::module compose() {
   m.loop_end = orders - 1;
   m.samples = {synth::bass(), synth::lead(),  synth::pad(),   synth::pluck(),
                synth::kick(), synth::snare(), synth::hihat(), synth::openhat()};
-  // Levels of the instruments (default volume of each note with an
-  // instrument), balanced by ear; the note volumes shape the rest.
   return m;
 }
 

@@ -286,7 +286,7 @@ Mesh box(V3 lo, V3 hi) {
   return m;
 }
 
-void band(Mesh& m, const std::vector<int>& a, const std::vector<int>& b, bool closed, bool flip) {
+void band(Mesh& m, const std::vector<int>& a, const std::vector<int>& b, bool closed, bool flip, double pa, double pb) {
   const size_t n = a.size(), k = b.size();
   const size_t na = closed ? n : n - 1, nb = closed ? k : k - 1;
   size_t i = 0, j = 0;
@@ -298,7 +298,7 @@ void band(Mesh& m, const std::vector<int>& a, const std::vector<int>& b, bool cl
   };
   while (i < na || j < nb) {
     // Advance the ring whose next point comes first around the loop.
-    const double ta = double(i + 1) / na, tb = double(j + 1) / nb;
+    const double ta = (i + 1 + pa) / na, tb = (j + 1 + pb) / nb;
     if (j >= nb || (i < na && ta < tb)) {
       put(a[i], b[j % k], a[(i + 1) % n]);
       ++i;
@@ -358,17 +358,22 @@ Mesh tube(int u, int w, const std::function<Frame(double)>& frame, const std::fu
   return m;
 }
 
-Mesh cone(V3 base, V3 apex, double r, int n, double twist) {
+Mesh spike(V3 base, V3 apex, double r0, double t1, double r1, int n, double twist) {
   const V3 axis = unit(apex - base);
-  const V3 helper = std::fabs(axis.y) < 0.9 ? V3{0, 1, 0} : V3{1, 0, 0};
-  const V3 e1 = unit(cross(axis, helper)), e2 = cross(axis, e1);
+  const V3 ref = std::fabs(axis.y) < 0.9 ? V3{0, 1, 0} : V3{1, 0, 0};
+  const V3 e1 = unit(cross(axis, ref)), e2 = cross(axis, e1);
+  const V3 mid = base + (apex - base) * t1;
   Mesh m;
-  for (int j = 0; j < n; ++j) {
-    const double a = twist + 2 * PI * j / n;
-    m.add_vertex(base + e1 * (r * std::cos(a)) + e2 * (r * std::sin(a)));
-  }
+  for (int ring = 0; ring < 2; ++ring)
+    for (int j = 0; j < n; ++j) {
+      const double a = twist + 2 * PI * (j + 0.5 * ring) / n, r = ring ? r1 : r0;
+      m.add_vertex((ring ? mid : base) + e1 * (r * std::cos(a)) + e2 * (r * std::sin(a)));
+    }
   const int tip = m.add_vertex(apex);
-  for (int j = 0; j < n; ++j) m.tri(j, (j + 1) % n, tip);
+  std::vector<int> lo, hi;
+  for (int j = 0; j < n; ++j) lo.push_back(j), hi.push_back(n + j);
+  band(m, lo, hi, true, true);
+  for (int j = 0; j < n; ++j) m.tri(n + j, n + (j + 1) % n, tip);
   for (int j = 1; j + 1 < n; ++j) m.tri(0, j + 1, j);
   return m;
 }

@@ -75,7 +75,7 @@ void set_min_face(double twice_area);
 // Prism of a polygon with holes, from z = z0 (back) to z = z1 (front).
 Mesh extrude(const std::vector<Loop>& loops, double z0, double z1);
 
-// Outline point helpers. A corner with n > 1 points is rounded by a
+// Outline points. A corner with n > 1 points is rounded by a
 // quadratic curve from r before the corner to r after it.
 struct Corner {
   P2 p;
@@ -106,8 +106,9 @@ struct Frame {
   V3 c, n, b;
 };
 Mesh tube(int u, int w, const std::function<Frame(double)>& frame, const std::function<P2(int)>& section);
-// Cone of an n-gon base around the axis base -> apex (base closed).
-Mesh cone(V3 base, V3 apex, double r, int n, double twist = 0);
+// Cone with a second ring: base ring of radius r0, a ring of radius r1 at
+// fraction t1 of the way to the apex (2n + 1 vertices, 4n - 2 faces).
+Mesh spike(V3 base, V3 apex, double r0, double t1, double r1, int n, double twist = 0);
 // Double-sided sheet: a grid of a x b points pos(i, j) (front side), its back
 // built from the same border and interior points moved by -thick * normal.
 Mesh pillow(int a, int b, const std::function<V3(int, int)>& pos, double thick);
@@ -115,9 +116,11 @@ Mesh pillow(int a, int b, const std::function<V3(int, int)>& pos, double thick);
 // fourth point behind it.
 Mesh tetra(V3 a, V3 b, V3 c, V3 d);
 
-// Joins ring A (n points) to ring B (m points), both closed loops running the
-// same way; the band's outward side is to the right of A -> B ... as given by
-// the caller through flip.
-void band(Mesh& m, const std::vector<int>& a, const std::vector<int>& b, bool closed, bool flip);
+// Joins ring A (n points) to ring B (m points) with a band of triangles.
+// Point k of a ring lies at the fraction (k + phase) / count of the turn;
+// the points are merged in that order. Unflipped, the band is outward for
+// rings running clockwise seen from B's side with A below B (as in lathe).
+void band(Mesh& m, const std::vector<int>& a, const std::vector<int>& b, bool closed, bool flip, double pa = 0,
+          double pb = 0);
 
 }  // namespace meshgen

@@ -5,6 +5,7 @@
 // Every object is checked before it is written: the counts the part reads,
 // every vertex used, no face without area, no directed edge used twice, and
 // each closed shape turned outward. Output is deterministic.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -91,6 +92,21 @@ void check(const std::string& file, int obj, const Mesh& m, int verts, int faces
   }
   for (int c = 0; c < ncomp; ++c)
     if (!open[c] && vol[c] <= 0) fail(file, obj, "closed shape " + std::to_string(c) + " turned inside out");
+  // An open sheet has no volume to tell its sides: instead no two faces on
+  // one of its edges may fold back onto each other.
+  std::map<std::pair<int, int>, int> face_of;
+  for (size_t k = 0; k < m.f.size(); ++k)
+    for (int e = 0; e < 3; ++e) face_of[{m.f[k][e], m.f[k][(e + 1) % 3]}] = int(k);
+  auto normal = [&](int k) {
+    const Face& t = m.f[k];
+    return unit(cross(m.v[t[1]] - m.v[t[0]], m.v[t[2]] - m.v[t[0]]));
+  };
+  for (auto [e, k] : face_of) {
+    if (!open[comp[e.first]]) continue;
+    auto other = face_of.find({e.second, e.first});
+    if (other != face_of.end() && dot(normal(k), normal(other->second)) < -0.3)
+      fail(file, obj, "faces " + std::to_string(k) + " and " + std::to_string(other->second) + " fold over");
+  }
 }
 
 void write(const std::string& dir, const MeshFile& mf) {
@@ -120,6 +136,13 @@ int main(int argc, char** argv) {
   }
   for (MeshFile& mf : build_meshes()) {
     if (mf.objects.size() != mf.counts.size()) fail(mf.name, 0, "wrong number of objects");
+    if (mf.fit > 0) {
+      double r = 0;
+      for (const Mesh& o : mf.objects)
+        for (const V3& p : o.v) r = std::max(r, len(p) * mf.scale);
+      for (Mesh& o : mf.objects)
+        for (V3& p : o.v) p = p * (mf.fit / r);
+    }
     for (size_t k = 0; k < mf.objects.size(); ++k) {
       for (V3& p : mf.objects[k].v) p = {quantise(p.x), quantise(p.y), quantise(p.z)};
       check(mf.name, int(k), mf.objects[k], mf.counts[k].first, mf.counts[k].second, mf.scale);

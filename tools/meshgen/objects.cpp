@@ -56,7 +56,7 @@ MeshFile logo1() {
   Mesh l2 = join({box({xl1, y1, -D / 2}, {xl1 + t, y1 + H, D / 2}), box({xl1 + t, y1, -D / 2}, {xl1 + wl, y1 + t, D / 2})});
   Mesh o = letter(glyph_o(wo, H, t, 18, 17), xo, y2, D);
   Mesh u = letter(glyph_u(wu, H, t, 22, 18), xu, y1, D);
-  MeshFile f{"zorbel.1", {{30, 56}, {26, 48}, {8, 12}, {78, 160}, {16, 24}, {70, 140}, {88, 172}}, {}, 55};
+  MeshFile f{"zorbel.1", {{30, 56}, {26, 48}, {8, 12}, {78, 160}, {16, 24}, {70, 140}, {88, 172}}, {}, 55, 86};
   for (const Mesh& m : {n, l, i, q, l2, o, u}) f.objects.push_back(half_turn(m));
   return f;
 }
@@ -82,7 +82,8 @@ MeshFile logo2() {
   MeshFile f{"zorbel.2",
              {{66, 132}, {24, 44}, {82, 164}, {24, 44}, {72, 144}, {16, 28}, {72, 144}, {68, 132}, {40, 76}},
              {},
-             40};
+             40,
+             86};
   for (const Mesh& m : {o, l1, q, l2, nine, i, six, u, n}) f.objects.push_back(half_turn(m));
   return f;
 }
@@ -186,7 +187,16 @@ MeshFile galleon() {
     double x, z, half;
   };
   const Yard yards[4] = {{0.1, 1.3, 0.85}, {0.1, 2.3, 0.6}, {1.35, 1.2, 0.75}, {1.35, 2.05, 0.55}};
-  for (const Yard& y : yards) rig.append(box({y.x - 0.04, -y.half, y.z - 0.04}, {y.x + 0.04, y.half, y.z + 0.04}));
+  // Yards and square sails are braced round about their masts, so that the
+  // sails still show when the ship sails off broadside.
+  auto brace = [](const Mesh& m, double x) {
+    return transformed(m, [x](V3 p) {
+      const V3 q = rot_z({p.x - x, p.y, p.z}, 28 * DEG);
+      return V3{q.x + x, q.y, q.z};
+    });
+  };
+  for (const Yard& y : yards)
+    rig.append(brace(box({y.x - 0.04, -y.half, y.z - 0.04}, {y.x + 0.04, y.half, y.z + 0.04}), y.x));
   {
     // Lateen yard of the mizzen, slanting down toward the bow.
     Mesh l = box({-0.85, -0.045, -0.045}, {0.85, 0.045, 0.045});
@@ -208,10 +218,10 @@ MeshFile galleon() {
         },
         0.03);
   };
-  rig.append(square(0.1, 1.3, 0.5, 0.8, 0.72));
-  rig.append(square(0.1, 2.3, 1.38, 0.56, 0.75));
-  rig.append(square(1.35, 1.2, 0.62, 0.7, 0.62));
-  rig.append(square(1.35, 2.05, 1.28, 0.5, 0.66));
+  rig.append(brace(square(0.1, 1.3, 0.5, 0.8, 0.72), 0.1));
+  rig.append(brace(square(0.1, 2.3, 1.38, 0.56, 0.75), 0.1));
+  rig.append(brace(square(1.35, 1.2, 0.62, 0.7, 0.62), 1.35));
+  rig.append(brace(square(1.35, 2.05, 1.28, 0.5, 0.66), 1.35));
   // Lateen sail: a triangle-like quad under the slanting yard.
   rig.append(pillow(
       4, 4,
@@ -245,26 +255,24 @@ MeshFile galleon() {
   return {"zorbel.4", {{116, 184}, {284, 504}}, {transformed(hull, place), transformed(rig, place)}, 29};
 }
 
-// zorbel.5: a bowl, its outer and inner skins meeting at a sharp rim with 11
-// gentle scallops; scale 60.
+// zorbel.5: a bowl on a foot, its outer and inner skins meeting at a sharp
+// rim with 11 gentle scallops; scale 60.
 MeshFile bowl() {
-  const double Rr = 1.22, yr = 0.45, yb = -0.58;
   const int counts[5] = {44, 20, 10, 5, 1};
-  const double ss[5] = {1.0, 0.72, 0.46, 0.23, 0};
+  // Profiles (radius, height) from the rim to the centre: the outer skin
+  // stands on a foot ring with a shallow recess under it, the inner skin is
+  // a smooth dish; both meet at the rim.
+  const P2 outer[5] = {{1.25, 0.36}, {1.02, -0.2}, {0.46, -0.52}, {0.3, -0.48}, {0, -0.46}};
+  const P2 inner[5] = {{1.25, 0.36}, {0.95, -0.04}, {0.52, -0.24}, {0.27, -0.29}, {0, -0.3}};
   Mesh m;
   for (int skin = 0; skin < 2; ++skin) {
     std::vector<std::vector<int>> rings;
     for (int k = 0; k < 5; ++k) {
       std::vector<int> r;
-      const double s = ss[k];
-      const double q = s * PI / 2;
-      double rad = Rr * std::sin(q), y = yb + (yr - yb) * (1 - std::cos(q));
-      if (skin == 1 && k > 0) {
-        rad *= 0.86 + 0.1 * s;
-        y = yb + 0.17 + (yr - yb - 0.17) * (1 - std::cos(q));
-      }
+      const double rad = skin ? inner[k].x : outer[k].x, y = skin ? inner[k].y : outer[k].y;
       for (int j = 0; j < counts[k]; ++j) {
         const double a = 2 * PI * (j + 0.5 * k) / counts[k];
+        // Eleven gentle scallops along the rim.
         const double yy = k == 0 ? y + 0.035 * std::cos(11 * a) : y;
         r.push_back(m.add_vertex({rad * std::cos(a), yy, rad * std::sin(a)}));
       }
@@ -281,15 +289,18 @@ MeshFile bowl() {
             m.tri(c, r[(j + 1) % r.size()], r[j]);
         }
       } else {
-        band(m, rings[k + 1], rings[k], true, skin == 1);
+        band(m, rings[k + 1], rings[k], true, skin == 1, 0.5 * (k + 1), 0.5 * k);
       }
     }
   }
-  return {"zorbel.5", {{160, 228}}, {m}, 60};
+  // Kept smaller than the others: seen into from close by, the engine's
+  // culling by the normal's z alone drops inner faces the eye still sees.
+  return {"zorbel.5", {{160, 228}}, {m}, 60, 64};
 }
 
-// zorbel.6: a spiked ball (26 spikes toward the faces, edges and corners of
-// a cube) and a ring of 27 beads around it, scale 20.
+// zorbel.6: a spiked ball, 26 spikes toward the faces, edges and corners of
+// a cube, then a bead on every spike's tip, the top one crowned by a larger
+// bead and a finial; scale 20.
 MeshFile showpiece() {
   std::vector<P2> rings;
   for (int k = 1; k <= 17; ++k) {
@@ -306,26 +317,27 @@ MeshFile showpiece() {
   }
   counts[8] += 595 - sum;
   Mesh core = lathe(counts, -1.6, rings, 1.6);
+  Mesh beads;
+  const double tip = 3.0;
   for (int i = -1; i <= 1; ++i)
     for (int j = -1; j <= 1; ++j)
       for (int k = -1; k <= 1; ++k) {
         if (!i && !j && !k) continue;
         const V3 d = unit({double(i), double(j), double(k)});
-        core.append(cone(d * 1.25, d * 3.05, 0.34, 12));
+        // The second ring sits where the spike leaves the ball, so the
+        // visible part takes its normals from its own sides.
+        core.append(spike(d * 1.2, d * tip, 0.3, 0.22, 0.27, 6));
+        // A bead threaded on the tip, its axis along the spike.
+        const bool crown = i == 0 && j == 1 && k == 0;
+        Mesh bead = crown ? lathe(6, -0.36, {{0.3, -0.16}, {0.33, 0.0}, {0.3, 0.16}}, 0.36) : bipyramid(6, 0.2, 0.22);
+        const V3 axis = d, side = unit(cross(axis, std::fabs(axis.y) > 0.9 ? V3{1, 0, 0} : V3{0, 1, 0}));
+        const V3 third = cross(side, axis);
+        const double at = crown ? tip + 0.05 : tip - 0.04;
+        beads.append(transformed(bead, [&](V3 p) { return d * at + side * p.x + axis * p.y + third * p.z; }));
       }
-  Mesh beads;
-  for (int b = 0; b < 27; ++b) {
-    const double a = 2 * PI * b / 27;
-    const bool big = b % 9 == 0;
-    Mesh bead = big ? lathe(5, -0.3, {{0.26, -0.1}, {0.26, 0.1}}, 0.3) : bipyramid(6, 0.19, 0.2);
-    bead = transformed(bead, [&](V3 p) {
-      const V3 q = rot_y(rot_z(p, PI / 2), -a);
-      V3 c{3.45 * std::cos(a), 0, 3.45 * std::sin(a)};
-      return rot_x(c + q, 22 * DEG);
-    });
-    beads.append(bead);
-  }
-  return {"zorbel.6", {{935, 1762}, {228, 348}}, {core, beads}, 20};
+  // Finial above the crown bead.
+  beads.append(transformed(bipyramid(6, 0.14, 0.3), [&](V3 p) { return V3{p.x, p.y + tip + 0.62, p.z}; }));
+  return {"zorbel.6", {{935, 1762}, {228, 348}}, {core, beads}, 20, 86};
 }
 
 // zorbel.7: a trefoil knot tube, 44 steps along and 5 around, scale 20.
@@ -346,7 +358,7 @@ MeshFile knot() {
         const double a = -2 * PI * j / 5;
         return P2{0.5 * std::cos(a), 0.5 * std::sin(a)};
       });
-  return {"zorbel.7", {{220, 440}}, {m}, 20};
+  return {"zorbel.7", {{220, 440}}, {m}, 20, 76};
 }
 
 // zorbel.8: an oval medallion, relief on both faces (a five-pointed star on
@@ -358,10 +370,11 @@ MeshFile medallion() {
   const int counts[8] = {1, 8, 15, 22, 30, 37, 43, 49};
   auto relief = [](double rho, double th) {
     const double star = 0.5 + 0.5 * std::cos(5 * th);
-    const double body = 0.12 * (1 - rho * rho);
-    const double boss = 0.22 * std::exp(-rho * rho / 0.05);
-    const double points = 0.16 * star * star * std::exp(-std::pow((rho - 0.38) / 0.2, 2));
-    const double border = 0.1 * std::exp(-std::pow((rho - 6.0 / 7) / 0.08, 2));
+    // A lens thick enough to show a body while the part rocks it edge-on.
+    const double body = 0.38 * (1 - rho * rho);
+    const double boss = 0.3 * std::exp(-rho * rho / 0.05);
+    const double points = 0.2 * star * star * std::exp(-std::pow((rho - 0.38) / 0.2, 2));
+    const double border = 0.12 * std::exp(-std::pow((rho - 6.0 / 7) / 0.08, 2));
     return body + boss + points + border;
   };
   Mesh sheets;
@@ -387,7 +400,7 @@ MeshFile medallion() {
       else
         sheets.tri(rings[0][0], r[(j + 1) % r.size()], r[j]);
     }
-    for (int k = 1; k + 1 < 8; ++k) band(sheets, rings[k], rings[k + 1], true, side == 1);
+    for (int k = 1; k + 1 < 8; ++k) band(sheets, rings[k], rings[k + 1], true, side == 1, 0.5 * (k & 1), 0.5 * ((k + 1) & 1));
   }
   Mesh studs;
   for (int k = 0; k < 16; ++k) {
@@ -400,7 +413,7 @@ MeshFile medallion() {
     ridge.z = 0.1;
     studs.append(tetra(r, l, ridge, tip));
   }
-  Mesh jewel = bipyramid(12, 0.3, 0.52);
+  Mesh jewel = bipyramid(12, 0.3, relief(0, 0) + 0.2);
   jewel = transformed(jewel, [&](V3 p) {
     const V3 q = rot_x(p, PI / 2);
     return V3{q.x + cx, q.y + cy, q.z};
@@ -425,11 +438,15 @@ MeshFile blob() {
   for (int d = 0; d < 3; ++d) {
     const double a = 2 * PI * d / 3 + 0.4;
     const V3 c{2.05 * std::cos(a), 0.5 * (d - 1), 2.05 * std::sin(a)};
-    Mesh drop = box({-0.17, -0.17, -0.17}, {0.17, 0.17, 0.17});
-    drop = transformed(drop, [&](V3 p) { return c + rot_y(rot_x(p, 0.6 + d), 0.3 * d); });
+    // A drop: a six-sided bipyramid drawn out toward the body.
+    const V3 out = unit(c), side = unit(cross(out, {0, 1, 0})), third = cross(side, out);
+    Mesh drop = transformed(bipyramid(6, 0.2, 0.2), [&](V3 p) {
+      const double along = p.y < 0 ? p.y * 1.8 : p.y;
+      return c + side * p.x + out * along + third * p.z;
+    });
     m.append(drop);
   }
-  return {"zorbel.9", {{156, 296}}, {m}, 35};
+  return {"zorbel.9", {{156, 296}}, {m}, 35, 86};
 }
 
 }  // namespace

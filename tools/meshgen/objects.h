@@ -15,6 +15,9 @@ struct MeshFile {
   std::vector<Mesh> objects;
   // The largest scale the part shows the file at.
   float scale;
+  // When above 0: the whole file is resized so that its farthest vertex
+  // lies this far from the origin at the part's scale.
+  double fit = 0;
 };
 
 std::vector<MeshFile> build_meshes();

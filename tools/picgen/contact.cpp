@@ -1,16 +1,40 @@
 // contactsheet: one PNG showing every picture of the data set in its own
 // palette and every mesh flat-shaded at the scale its part shows it, for
 // review.   contactsheet DATADIR   (writes DATADIR/contact.png)
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+#include "gfx/gfx_tool.h"
+#include "gfx/gfxengin.h"
 #include "glyphs.h"
-#include "pcxread.h"
+#include "picture.h"
 #include "platform/png.h"
 
 namespace {
+// Reads a picture with the show's own PCX reader: decoded into page 0 at
+// (0, 0), its size taken from the header.
+bool read_pcx(const std::string& path, Picture& out) {
+  std::ifstream in(path, std::ios::binary);
+  uint8_t h[12];
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+  int w = (h[8] | h[9] << 8) + 1, ht = (h[10] | h[11] << 8) + 1;
+  const pagerec& page = GFX_pagedata[0];
+  if (w <= 0 || ht <= 0 || w > page.xsize || ht > page.ysize) return false;
+  GFX_setdrawpage(0, 0, 0);
+  GFX_wipepage(0);
+  out = Picture(w, ht);
+  GFX_loadpcx(path.c_str(), out.pal.data());
+  for (int y = 0; y < ht; ++y)
+    for (int x = 0; x < w; ++x) out.at(x, y) = page.adr[size_t(y) * page.xsize + x];
+  return true;
+}
+
 struct Sheet {
   int w, h;
   std::vector<uint8_t> rgb;
@@ -150,6 +174,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string dir = argv[1];
+  GFX_init(640, 1020, 0, 0);
   const char* pics[] = {"setup.pcx", "screen1.pcx", "screen2.pcx", "screen3.pcx", "screen4.pcx",
                         "screen5.pcx", "title.pcx", "test.pcx", "test1.pcx", "tex.pcx",
                         "tex1.pcx", "tex2.pcx", "tex3.pcx", "bump.pcx"};

@@ -20,11 +20,11 @@ double Lettering::dist(double x, double y, double* dx, double* dy) const {
   return best;
 }
 
-Lettering make_lettering(const std::string& text, double cx, double y, double height, double aspect,
+Lettering make_lettering(const std::string& text, double cx, double y, double height, double stretch,
                          double spacing, bool centred, double reach) {
   Lettering L;
   L.reach = reach;
-  double sy = height / 14.0, sx = sy * aspect;
+  double sy = height / 14.0, sx = sy * stretch;
   double advance = 10.0 + spacing;
   double width = text_units(text, advance) * sx;
   double ox = centred ? cx - width / 2 : cx;
@@ -88,13 +88,14 @@ void draw_chrome(Canvas& cv, const Lettering& L, double radius, Col sky, Col hor
       double r = d / radius;
       double nz = std::sqrt(std::max(0.0, 1 - r * r));
       double nx = dx * r, ny = dy * r;
-      // Reflected view ray (view along -z): its y picks sky or ground.
-      double ry = 2 * nz * ny;
+      // Reflected view ray (view along -z): its height picks sky or
+      // ground, with the horizon tilted so upright strokes catch it too.
+      double ry = 2 * nz * (0.85 * ny + 0.5 * nx);
       Col env = ry < 0 ? lerp(horizon, sky, std::pow(-ry, 0.6)) : lerp(horizon, ground, std::pow(ry, 0.5));
       double lx = -0.5, ly = -0.6, lz = 0.62;
-      double spec = std::pow(std::max(0.0, nx * lx + ny * ly + nz * lz), 24.0);
+      double shine = std::pow(std::max(0.0, nx * lx + ny * ly + nz * lz), 24.0);
       double diff = 0.55 + 0.45 * std::max(0.0, nx * lx + ny * ly + nz * lz);
-      acc = acc + env * diff + highlight * spec;
+      acc = acc + env * diff + highlight * shine;
       cover += 1;
     }
     if (cover > 0) cv.blend(x, y, acc * (1.0 / cover), cover / 4.0);

@@ -18,7 +18,7 @@ struct Lettering {
 
 // Text of cap height `height` pixels, centred on cx when centred is set,
 // otherwise starting at cx; top of the capitals at y.
-Lettering make_lettering(const std::string& text, double cx, double y, double height, double aspect,
+Lettering make_lettering(const std::string& text, double cx, double y, double height, double stretch,
                          double spacing, bool centred, double reach);
 
 // Flat text: colour where the distance is below radius, anti-aliased.

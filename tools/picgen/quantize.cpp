@@ -11,31 +11,35 @@ struct Entry {
 struct Box {
   size_t lo, hi;  // range of entries
   int axis;
-  int extent;
+  double spread;
   uint64_t count;
 };
 
 int to6(double v) { return std::clamp(int(v * 63.0 + 0.5), 0, 63); }
 
+// Finds the box's widest axis and its spread: the sum over its pixels of
+// the squared distance from the mean along that axis.
 void measure(Box& b, const std::vector<Entry>& e) {
-  int mn[3] = {64, 64, 64}, mx[3] = {-1, -1, -1};
+  // Green weighs most in brightness, so it is split a little earlier.
+  static constexpr double weight[3] = {3, 4, 2};
+  double sum[3] = {0, 0, 0}, sq[3] = {0, 0, 0};
   b.count = 0;
   for (size_t i = b.lo; i < b.hi; ++i) {
     for (int k = 0; k < 3; ++k) {
-      mn[k] = std::min(mn[k], e[i].c[k]);
-      mx[k] = std::max(mx[k], e[i].c[k]);
+      sum[k] += double(e[i].c[k]) * e[i].n;
+      sq[k] += double(e[i].c[k]) * e[i].c[k] * e[i].n;
     }
     b.count += e[i].n;
   }
   b.axis = 0;
-  b.extent = -1;
-  // Green weighs most in brightness, so it is split a little earlier.
-  static constexpr int weight[3] = {3, 4, 2};
-  for (int k = 0; k < 3; ++k)
-    if ((mx[k] - mn[k]) * weight[k] > b.extent) {
-      b.extent = (mx[k] - mn[k]) * weight[k];
+  b.spread = -1;
+  for (int k = 0; k < 3; ++k) {
+    double v = (sq[k] - sum[k] * sum[k] / double(b.count)) * weight[k];
+    if (v > b.spread) {
+      b.spread = v;
       b.axis = k;
     }
+  }
 }
 }  // namespace
 
@@ -53,13 +57,13 @@ void quantize(const Canvas& cv, Picture& pic, int first, int last, bool dither) 
   std::vector<Box> boxes{{0, e.size(), 0, 0, 0}};
   measure(boxes[0], e);
   while (int(boxes.size()) < want) {
-    // Split the box with the most pixels times the widest side; boxes of
-    // a single colour stay as they are.
+    // Split the box whose pixels spread furthest from its mean colour;
+    // boxes of a single colour stay as they are.
     int best = -1;
     double score = 0;
     for (size_t i = 0; i < boxes.size(); ++i) {
       if (boxes[i].hi - boxes[i].lo < 2) continue;
-      double s = double(boxes[i].extent) * std::sqrt(double(boxes[i].count));
+      double s = boxes[i].spread;
       if (s > score) {
         score = s;
         best = int(i);

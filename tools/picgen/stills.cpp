@@ -95,7 +95,7 @@ Picture make_screen1() {
 Picture make_screen2() {
   Canvas cv(640, 480);
   space(cv, 202, hex(0x000004), hex(0x602010), hex(0x102050), 500);
-  // A glowing perspective grid below the horizon.
+  // A glowing receding grid below the horizon.
   const double hy = 300;
   for (int y = int(hy); y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
@@ -207,10 +207,10 @@ Picture make_screen4() {
       double diff = std::max(0.0, (nx * lx + ny * ly + nz * lz) / ll) * shadow(px, py, pz);
       double dn = dx * nx + dy * ny + dz * nz;
       double rx = dx - 2 * dn * nx, ry = dy - 2 * dn * ny, rz = dz - 2 * dn * nz;
-      double spec = std::pow(std::max(0.0, (rx * lx + ry * ly + rz * lz) / ll), 40.0);
+      double shine = std::pow(std::max(0.0, (rx * lx + ry * ly + rz * lz) / ll), 40.0);
       Col c = s.col * (0.12 + 0.88 * diff);
       if (depth < 2) c = lerp(c, trace(px, py, pz, rx, ry, rz, depth + 1), s.mirror);
-      return c + hex(0xFFFFFF) * spec;
+      return c + hex(0xFFFFFF) * shine;
     }
     if (tf < 1e8) {
       double px = ox + dx * tf, pz = oz + dz * tf;

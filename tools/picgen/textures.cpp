@@ -146,7 +146,6 @@ Picture make_tex3() {
         double wave = gnoise(x / 12.0, (y - horizon) * (y - horizon) / 60.0, 54);
         double path = std::exp(-std::pow(sx / (10 + t * 40), 2));
         c = c + hex(0xFFD090) * (path * smoothstep(0.1, 0.6, wave) * 0.9);
-        c = c + hex(0x000000);
       }
       cv.at(x, y) = c;
     }
@@ -219,8 +218,10 @@ Picture make_test() {
     }
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) ring(x, y, true);
+  // The texture filler leaves texels of 0 unwritten; keeping the picture
+  // off entry 0 leaves no holes in it.
   Picture pic(256, 256);
-  quantize(cv, pic, 0, 255, true);
+  quantize(cv, pic, 1, 255, true);
   return pic;
 }
 
@@ -246,7 +247,9 @@ Picture make_test1() {
   draw_glow(cv, q, 9, 16, hex(0x000000), 0.75, 5, 5);
   draw_glow(cv, q, 9, 10, hex(0xFFFFFF), 0.35);
   draw_chrome(cv, q, 9.5, hex(0x1830A0), hex(0xFFF8F0), hex(0x402010), hex(0xFFFFFF));
+  // The texture filler leaves texels of 0 unwritten; keeping the picture
+  // off entry 0 leaves no holes in it.
   Picture pic(256, 256);
-  quantize(cv, pic, 0, 255, true);
+  quantize(cv, pic, 1, 255, true);
   return pic;
 }
