@@ -225,6 +225,8 @@ void video_finish(int code) {
   std::snprintf(line, sizeof line, "{\"ev\":\"exit\",\"code\":%d}", code);
   video_event(line);
   for (frame_sink* s : sinks) s->finish(code);
+  for (frame_sink* s : sinks) delete s;
+  sinks.clear();
   close_window();
   if (sdl_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
