@@ -33,9 +33,9 @@ static uint8_t pt_len[NPT];
 static uint16_t pt_table[PTTABLESIZE];
 static uint16_t left[NODES], right[NODES];
 static uint8_t* text;
-// The decoding loop's copies of c_table and of the position code's
-// pt_table with each symbol's code length beside it (symbol or tree node in
-// the low 10 bits, length above), so one lookup yields both.
+// c_table and the position code's pt_table again, with each symbol's code
+// length beside it (symbol or tree node in the low 10 bits, length above),
+// so that one lookup of the decoding loop yields both.
 static uint16_t c_fast[CTABLESIZE], p_fast[PTTABLESIZE];
 
 // ---- Bit reader -----------------------------------------------------------
@@ -158,8 +158,10 @@ static void end_getbits(int ahead) {
 // ---- Tables -----------------------------------------------------------------
 
 // Canonical code of nchar symbols with lengths bitlen[]: a lookup table of
-// tablebits bits, and a tree in left/right for longer codes.
-static void make_table(int nchar, const uint8_t* bitlen, int tablebits, uint16_t* table, int tablesize) {
+// tablebits bits, and a tree in left/right for longer codes. fast gets the
+// same table with the code lengths beside the symbols.
+static void make_table(int nchar, const uint8_t* bitlen, int tablebits, uint16_t* table, int tablesize,
+                       uint16_t* fast) {
   uint16_t count[17] = {}, weight[17], start[18];
   for (int i = 0; i < nchar; i++) count[bitlen[i]]++;
   // The code must fill the code space exactly. Counted without the 16-bit
@@ -183,7 +185,7 @@ static void make_table(int nchar, const uint8_t* bitlen, int tablebits, uint16_t
   unsigned i = start[tablebits + 1] >> jutbits;
   if (i != 0) {
     unsigned k = 1u << tablebits;
-    while (i != k) table[i++] = 0;
+    for (; i != k; i++) table[i] = fast[i] = 0;
   }
 
   unsigned avail = unsigned(nchar);
@@ -195,9 +197,11 @@ static void make_table(int nchar, const uint8_t* bitlen, int tablebits, uint16_t
     unsigned nextcode = k + weight[len];
     if (len <= tablebits) {
       if (nextcode > unsigned(tablesize)) error(M_BADTABLE, "");
-      for (unsigned n = k; n < nextcode; n++) table[n] = uint16_t(ch);
+      uint16_t f = uint16_t(ch | len << 10);
+      for (unsigned n = k; n < nextcode; n++) table[n] = uint16_t(ch), fast[n] = f;
     } else {
-      uint16_t* p = &table[k >> jutbits];
+      unsigned root = k >> jutbits;
+      uint16_t* p = &table[root];
       for (int n = len - tablebits; n > 0; n--) {
         if (*p == 0) {
           if (avail >= unsigned(NODES)) error(M_BADTABLE, "");
@@ -208,6 +212,7 @@ static void make_table(int nchar, const uint8_t* bitlen, int tablebits, uint16_t
         k <<= 1;
       }
       *p = uint16_t(ch);
+      fast[root] = table[root];
     }
     start[len] = uint16_t(nextcode);
   }
@@ -232,7 +237,7 @@ static void read_pt_len(int nn, int nbit, int i_run) {
     unsigned c = getbits(b, nbit);
     if (c >= unsigned(nn)) error(M_BADTABLE, "");
     for (int i = 0; i < nn; i++) pt_len[i] = 0;
-    for (int i = 0; i < PTTABLESIZE; i++) pt_table[i] = uint16_t(c);
+    for (int i = 0; i < PTTABLESIZE; i++) pt_table[i] = p_fast[i] = uint16_t(c);
     return;
   }
   if (n > nn) error(M_BADTABLE, "");
@@ -256,7 +261,7 @@ static void read_pt_len(int nn, int nbit, int i_run) {
     }
   }
   while (i < nn) pt_len[i++] = 0;
-  make_table(nn, pt_len, PTTABLE_BITS, pt_table, PTTABLESIZE);
+  make_table(nn, pt_len, PTTABLE_BITS, pt_table, PTTABLESIZE, p_fast);
 }
 
 static void read_c_len() {
@@ -266,7 +271,7 @@ static void read_c_len() {
     unsigned c = getbits(b, CBIT);
     if (c >= unsigned(NC)) error(M_BADTABLE, "");
     for (int i = 0; i < NC; i++) c_len[i] = 0;
-    for (int i = 0; i < CTABLESIZE; i++) c_table[i] = uint16_t(c);
+    for (int i = 0; i < CTABLESIZE; i++) c_table[i] = c_fast[i] = uint16_t(c);
     return;
   }
   if (n > NC) error(M_BADTABLE, "");
@@ -290,14 +295,7 @@ static void read_c_len() {
     }
   }
   while (i < NC) c_len[i++] = 0;
-  make_table(NC, c_len, CTABLE_BITS, c_table, CTABLESIZE);
-}
-
-static void pair_lengths(uint16_t* fast, const uint16_t* table, int size, const uint8_t* len, unsigned nchar) {
-  for (int e = 0; e < size; e++) {
-    unsigned sym = table[e];
-    fast[e] = uint16_t(sym | (sym < nchar ? unsigned(len[sym]) << 10 : 0));
-  }
+  make_table(NC, c_len, CTABLE_BITS, c_table, CTABLESIZE, c_fast);
 }
 
 static void start_block() {
@@ -305,8 +303,6 @@ static void start_block() {
   read_pt_len(NT, TBIT, 3);
   read_c_len();
   read_pt_len(NP, PBIT, -1);
-  pair_lengths(c_fast, c_table, CTABLESIZE, c_len, NC);
-  pair_lengths(p_fast, pt_table, PTTABLESIZE, pt_len, NP);
 }
 
 // ---- Dictionary -------------------------------------------------------------
