@@ -29,9 +29,16 @@ inline void init_target() {
   if (!mkdtemp(tmpl.data())) std::abort();
   work_dir() = tmpl;
   std::atexit(remove_work);
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit r{16 << 20, 16 << 20};
+  rlimit r{1 << 20, 1 << 20};
   setrlimit(RLIMIT_FSIZE, &r);
+}
+
+// libFuzzer takes SIGXFSZ as a finding; here a write past the limit must
+// just fail. Set at the first input, after libFuzzer's own handlers.
+inline void ignore_xfsz() {
+  static bool done = false;
+  if (!done) std::signal(SIGXFSZ, SIG_IGN);
+  done = true;
 }
 
 }  // namespace fuzz
@@ -42,6 +49,7 @@ inline void init_target() {
     return 0;                                                              \
   }                                                                        \
   extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { \
+    fuzz::ignore_xfsz();                                                   \
     call;                                                                  \
     return 0;                                                              \
   }
