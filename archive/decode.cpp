@@ -454,6 +454,21 @@ void decode() {
 // method's 16-bit getbuf would hold, since that decides how far the archive
 // was read when the member ends.
 
+// Leading one bits of a byte, at most 7 (a length code's prefix) and at
+// most 4 (a position code's prefix).
+struct Prefixes {
+  uint8_t len[256], ptr[256];
+  constexpr Prefixes() : len(), ptr() {
+    for (int v = 0; v < 256; v++) {
+      int k = 0;
+      while (k < 8 && (v << k) & 0x80) k++;
+      len[v] = uint8_t(k > 7 ? 7 : k);
+      ptr[v] = uint8_t(k > 4 ? 4 : k);
+    }
+  }
+};
+static constexpr Prefixes prefixes;
+
 struct GetLen {
   int n = 0;
   // Accounts for taking w bits at once.
@@ -461,6 +476,8 @@ struct GetLen {
     if (n < w) n = 16;
     n -= w;
   }
+  // A literal: its flag bit, then 8 bits.
+  [[gnu::always_inline]] void take_literal() { n = n >= 9 ? n - 9 : n ? 8 : 7; }
   // Accounts for taking count bits one at a time.
   [[gnu::always_inline]] void take_single(int count) {
     n = n >= count ? n - count : 16 - (count - n);
@@ -481,8 +498,7 @@ void decode_f() {
     need(b, 31);
     // decode_len: up to 7 one bits, ended by a zero bit, then as many bits.
     if (!(b.bits >> 63)) {
-      gl.take_single(1);
-      gl.take(8);
+      gl.take_literal();
       t[r] = uint8_t(b.bits >> 55);
       drop(b, 9);
       count++;
@@ -492,8 +508,7 @@ void decode_f() {
       }
       continue;
     }
-    int k = std::countl_one(uint8_t(b.bits >> 56));
-    if (k > 7) k = 7;
+    int k = prefixes.len[b.bits >> 56];
     int unary = k < 7 ? k + 1 : 7;
     gl.take_single(unary);
     gl.take(k);
@@ -503,8 +518,7 @@ void decode_f() {
     int j = int(c) + THRESHOLD - 1;
     count += j;
     // decode_ptr: up to 4 one bits, ended by a zero bit, then 9 + k bits.
-    k = std::countl_one(uint8_t(b.bits >> 56));
-    if (k > 4) k = 4;
+    k = prefixes.ptr[b.bits >> 56];
     unary = k < 4 ? k + 1 : 4;
     gl.take_single(unary);
     gl.take(9 + k);
