@@ -148,6 +148,7 @@ void video_pump() {
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT:
+          std::fprintf(stderr, "quillon: window closed, ending the show\n");
           sys_exit(0);
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
