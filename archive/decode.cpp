@@ -386,10 +386,9 @@ void decode() {
   init_getbits();
   BitReader b = br;
   unsigned bsz = 0;
-  const int64_t size = origsize;
-  int64_t count = 0;
+  int64_t left = origsize;  // bytes still to produce
   int r = 0;
-  while (count < size) {
+  while (left > 0) {
     if (bsz == 0) {
       // The block header is read with bitbuf full again.
       need(b, 16);
@@ -412,7 +411,7 @@ void decode() {
 
     if (c <= 255) {
       t[r] = uint8_t(c);
-      count++;
+      left--;
       if (++r >= DDICSIZ) {
         r = 0;
         fwrite_txt_crc(t, DDICSIZ);
@@ -420,7 +419,7 @@ void decode() {
       continue;
     }
     int j = int(c) - (256 - THRESHOLD);
-    count += j;
+    left -= j;
     // The position class takes up to 16 bits and its extra bits up to 15.
     need(b, 31);
     e = p_fast[bitbuf(b) >> 8];
@@ -490,10 +489,9 @@ void decode_f() {
   init_getbits();
   BitReader b = br;
   GetLen gl;
-  const int64_t size = origsize;
-  int64_t count = 0;
+  int64_t left = origsize;  // bytes still to produce
   int r = 0;
-  while (count < size) {
+  while (left > 0) {
     // The longest code is 14 length bits and 17 position bits.
     need(b, 31);
     // decode_len: up to 7 one bits, ended by a zero bit, then as many bits.
@@ -501,7 +499,7 @@ void decode_f() {
       gl.take_literal();
       t[r] = uint8_t(b.bits >> 55);
       drop(b, 9);
-      count++;
+      left--;
       if (++r >= DDICSIZ) {
         r = 0;
         fwrite_txt_crc(t, DDICSIZ);
@@ -516,7 +514,7 @@ void decode_f() {
     unsigned c = (1u << k) - 1 + peek(b, k);
     drop(b, k);
     int j = int(c) + THRESHOLD - 1;
-    count += j;
+    left -= j;
     // decode_ptr: up to 4 one bits, ended by a zero bit, then 9 + k bits.
     k = prefixes.ptr[b.bits >> 56];
     unary = k < 4 ? k + 1 : 4;
