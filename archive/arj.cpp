@@ -233,18 +233,20 @@ int read_header(int first, FILE* f, const char* name) {
   return 1;
 }
 
-// The stored name as printed in a message: control characters show as '?'
-// so that a name cannot drive the terminal.
-static void print_skipped() {
-  char shown[FNAME_MAX];
+// The stored name as printed: control characters show as '?' so that a
+// name cannot drive the terminal.
+static const char* shown_name() {
+  static char shown[FNAME_MAX];
   size_t n = 0;
   for (; filename[n]; n++) {
     uint8_t c = uint8_t(filename[n]);
     shown[n] = (c < 0x20 || c == 0x7F) ? '?' : char(c);
   }
   shown[n] = 0;
-  std::printf(M_SKIPPED, shown);
+  return shown;
 }
+
+static void print_skipped() { std::printf(M_SKIPPED, shown_name()); }
 
 const char* member_problem(int* arg) {
   if (arj_x_nbr > 3) {
@@ -422,7 +424,7 @@ void list_archive(const char* arcname) {
   open_archive(arcname);
   std::printf("%-24s %6s %-9s %-8s %10s %10s %s\n", "Name", "Method", "Type", "Host", "Original", "Compressed", "CRC");
   while (read_header(0, arcfile, arcname)) {
-    std::printf("%-24s %6d %-9s %-8s %10ld %10ld ", filename, method, type_name(file_type), host_name(host_os),
+    std::printf("%-24s %6d %-9s %-8s %10ld %10ld ", shown_name(), method, type_name(file_type), host_name(host_os),
                 long(origsize), long(compsize));
     int arg;
     if (const char* why = member_problem(&arg)) {

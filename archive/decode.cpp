@@ -386,10 +386,9 @@ void decode() {
   init_getbits();
   BitReader b = br;
   unsigned bsz = 0;
-  const int64_t size = origsize;
-  int64_t count = 0;
+  int64_t left = origsize;  // bytes still to produce
   int r = 0;
-  while (count < size) {
+  while (left > 0) {
     if (bsz == 0) {
       // The block header is read with bitbuf full again.
       need(b, 16);
@@ -412,7 +411,7 @@ void decode() {
 
     if (c <= 255) {
       t[r] = uint8_t(c);
-      count++;
+      left--;
       if (++r >= DDICSIZ) {
         r = 0;
         fwrite_txt_crc(t, DDICSIZ);
@@ -420,7 +419,7 @@ void decode() {
       continue;
     }
     int j = int(c) - (256 - THRESHOLD);
-    count += j;
+    left -= j;
     // The position class takes up to 16 bits and its extra bits up to 15.
     need(b, 31);
     e = p_fast[bitbuf(b) >> 8];
@@ -454,6 +453,21 @@ void decode() {
 // method's 16-bit getbuf would hold, since that decides how far the archive
 // was read when the member ends.
 
+// Leading one bits of a byte, at most 7 (a length code's prefix) and at
+// most 4 (a position code's prefix).
+struct Prefixes {
+  uint8_t len[256], ptr[256];
+  constexpr Prefixes() : len(), ptr() {
+    for (int v = 0; v < 256; v++) {
+      int k = 0;
+      while (k < 8 && (v << k) & 0x80) k++;
+      len[v] = uint8_t(k > 7 ? 7 : k);
+      ptr[v] = uint8_t(k > 4 ? 4 : k);
+    }
+  }
+};
+static constexpr Prefixes prefixes;
+
 struct GetLen {
   int n = 0;
   // Accounts for taking w bits at once.
@@ -461,6 +475,8 @@ struct GetLen {
     if (n < w) n = 16;
     n -= w;
   }
+  // A literal: its flag bit, then 8 bits.
+  [[gnu::always_inline]] void take_literal() { n = n >= 9 ? n - 9 : n ? 8 : 7; }
   // Accounts for taking count bits one at a time.
   [[gnu::always_inline]] void take_single(int count) {
     n = n >= count ? n - count : 16 - (count - n);
@@ -473,27 +489,24 @@ void decode_f() {
   init_getbits();
   BitReader b = br;
   GetLen gl;
-  const int64_t size = origsize;
-  int64_t count = 0;
+  int64_t left = origsize;  // bytes still to produce
   int r = 0;
-  while (count < size) {
+  while (left > 0) {
     // The longest code is 14 length bits and 17 position bits.
     need(b, 31);
     // decode_len: up to 7 one bits, ended by a zero bit, then as many bits.
     if (!(b.bits >> 63)) {
-      gl.take_single(1);
-      gl.take(8);
+      gl.take_literal();
       t[r] = uint8_t(b.bits >> 55);
       drop(b, 9);
-      count++;
+      left--;
       if (++r >= DDICSIZ) {
         r = 0;
         fwrite_txt_crc(t, DDICSIZ);
       }
       continue;
     }
-    int k = std::countl_one(uint8_t(b.bits >> 56));
-    if (k > 7) k = 7;
+    int k = prefixes.len[b.bits >> 56];
     int unary = k < 7 ? k + 1 : 7;
     gl.take_single(unary);
     gl.take(k);
@@ -501,10 +514,9 @@ void decode_f() {
     unsigned c = (1u << k) - 1 + peek(b, k);
     drop(b, k);
     int j = int(c) + THRESHOLD - 1;
-    count += j;
+    left -= j;
     // decode_ptr: up to 4 one bits, ended by a zero bit, then 9 + k bits.
-    k = std::countl_one(uint8_t(b.bits >> 56));
-    if (k > 4) k = 4;
+    k = prefixes.ptr[b.bits >> 56];
     unary = k < 4 ? k + 1 : 4;
     gl.take_single(unary);
     gl.take(9 + k);

@@ -289,3 +289,19 @@ TEST(ArchiveDecode, MalformedStreamsAreBadHuffmanCode) {
     EXPECT_FALSE(exists(out / "next.txt"));
   }
 }
+
+TEST(ArchiveDecode, OutputReachesTheFileInWholeDictionaries) {
+  // 30000 literals, then a broken block: what is on disk when the error
+  // ends the run is the one full dictionary of 26624 bytes.
+  LzhWriter w;
+  LzhBlock a;
+  a.c_single = 'A', a.p_single = 0, a.blocksize = 30000;
+  w.start(a);
+  w.bw.put(100, 16);
+  w.bw.put(20, 5);  // a code-length count above its alphabet
+  TempDir out;
+  RunResult r = extract({packed("partial", 1, w.bw.bytes(), 40000)}, out);
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.out, "\nBad Huffman code\n");
+  EXPECT_EQ(bytes_str(read_file(out / "partial")), std::string(26624, 'A'));
+}
