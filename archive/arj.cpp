@@ -68,6 +68,7 @@ static const uint8_t* get_ptr;
 static const char* hdr_filename;
 static const char* hdr_comment;
 static const char* const writemode[2] = {"wb", "w"};
+static bool name_cut;  // the stored name did not fit filename
 static uint8_t* unstore_buf;
 
 void make_crctable() {
@@ -174,8 +175,9 @@ int32_t find_header(FILE* f) {
 
 // Copies the zero-terminated text at src (which ends inside header) into
 // dst, at most size - 1 characters; bit 7 is cleared for foreign hosts.
-// Returns the byte behind src's terminating zero.
-static const char* copy_text(char* dst, size_t size, const char* src) {
+// Returns the byte behind src's terminating zero; *cut (if given) tells
+// whether the text was longer than the copy.
+static const char* copy_text(char* dst, size_t size, const char* src, bool* cut) {
   const char* end = reinterpret_cast<const char*>(header) + sizeof header - 1;
   size_t n = 0;
   while (n < size - 1 && src + n < end && src[n]) {
@@ -183,6 +185,7 @@ static const char* copy_text(char* dst, size_t size, const char* src) {
     n++;
   }
   dst[n] = 0;
+  if (cut) *cut = src + n < end && src[n];
   const char* z = src;
   while (z < end && *z) z++;
   return z < end ? z + 1 : end;
@@ -219,8 +222,8 @@ int read_header(int first, FILE* f, const char* name) {
   host_data = get_word();
 
   hdr_filename = reinterpret_cast<const char*>(header) + first_hdr_size;
-  hdr_comment = copy_text(filename, sizeof filename, hdr_filename);
-  copy_text(comment, sizeof comment, hdr_comment);
+  hdr_comment = copy_text(filename, sizeof filename, hdr_filename, &name_cut);
+  copy_text(comment, sizeof comment, hdr_comment, nullptr);
 
   for (uint16_t ext = fget_word(f); ext != 0; ext = fget_word(f)) file_seek(f, long(ext) + 4, SEEK_CUR);
 
@@ -230,18 +233,20 @@ int read_header(int first, FILE* f, const char* name) {
   return 1;
 }
 
-// The stored name as printed in a message: control characters show as '?'
-// so that a name cannot drive the terminal.
-static void print_skipped() {
-  char shown[FNAME_MAX];
+// The stored name as printed: control characters show as '?' so that a
+// name cannot drive the terminal.
+static const char* shown_name() {
+  static char shown[FNAME_MAX];
   size_t n = 0;
   for (; filename[n]; n++) {
     uint8_t c = uint8_t(filename[n]);
     shown[n] = (c < 0x20 || c == 0x7F) ? '?' : char(c);
   }
   shown[n] = 0;
-  std::printf(M_SKIPPED, shown);
+  return shown;
 }
+
+static void print_skipped() { std::printf(M_SKIPPED, shown_name()); }
 
 const char* member_problem(int* arg) {
   if (arj_x_nbr > 3) {
@@ -275,8 +280,10 @@ int check_flags() {
 
 // Output path of the current member: dirname and the bare name from
 // entry_pos, in lower case for foreign (case-blind) hosts. Null when the
-// name is acceptable, else the message that refuses it.
+// name is acceptable, else the message that refuses it. A name cut short
+// to fit filename is refused rather than written under a shorter name.
 static const char* output_name(char* out, size_t size) {
+  if (name_cut) return M_LONGNAME;
   size_t len = std::strlen(filename);
   if (entry_pos > len) return M_BADNAME;
   const char* bare = filename + entry_pos;
@@ -417,7 +424,7 @@ void list_archive(const char* arcname) {
   open_archive(arcname);
   std::printf("%-24s %6s %-9s %-8s %10s %10s %s\n", "Name", "Method", "Type", "Host", "Original", "Compressed", "CRC");
   while (read_header(0, arcfile, arcname)) {
-    std::printf("%-24s %6d %-9s %-8s %10ld %10ld ", filename, method, type_name(file_type), host_name(host_os),
+    std::printf("%-24s %6d %-9s %-8s %10ld %10ld ", shown_name(), method, type_name(file_type), host_name(host_os),
                 long(origsize), long(compsize));
     int arg;
     if (const char* why = member_problem(&arg)) {

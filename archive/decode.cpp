@@ -33,9 +33,9 @@ static uint8_t pt_len[NPT];
 static uint16_t pt_table[PTTABLESIZE];
 static uint16_t left[NODES], right[NODES];
 static uint8_t* text;
-// The decoding loop's copies of c_table and of the position code's
-// pt_table with each symbol's code length beside it (symbol or tree node in
-// the low 10 bits, length above), so one lookup yields both.
+// c_table and the position code's pt_table again, with each symbol's code
+// length beside it (symbol or tree node in the low 10 bits, length above),
+// so that one lookup of the decoding loop yields both.
 static uint16_t c_fast[CTABLESIZE], p_fast[PTTABLESIZE];
 
 // ---- Bit reader -----------------------------------------------------------
@@ -48,7 +48,7 @@ static uint16_t c_fast[CTABLESIZE], p_fast[PTTABLESIZE];
 
 struct BitReader {
   uint64_t bits;  // upcoming stream bits, next bit in bit 63; bitbuf is the top 16
-  int avail;      // how many of them are loaded (at least 16 between calls)
+  int avail;      // how many of them are loaded (16 or more where bitbuf is read)
   const uint8_t* ptr;
   const uint8_t* end;  // unread part of the current chunk
 };
@@ -158,8 +158,10 @@ static void end_getbits(int ahead) {
 // ---- Tables -----------------------------------------------------------------
 
 // Canonical code of nchar symbols with lengths bitlen[]: a lookup table of
-// tablebits bits, and a tree in left/right for longer codes.
-static void make_table(int nchar, const uint8_t* bitlen, int tablebits, uint16_t* table, int tablesize) {
+// tablebits bits, and a tree in left/right for longer codes. fast gets the
+// same table with the code lengths beside the symbols.
+static void make_table(int nchar, const uint8_t* bitlen, int tablebits, uint16_t* table, int tablesize,
+                       uint16_t* fast) {
   uint16_t count[17] = {}, weight[17], start[18];
   for (int i = 0; i < nchar; i++) count[bitlen[i]]++;
   // The code must fill the code space exactly. Counted without the 16-bit
@@ -183,7 +185,7 @@ static void make_table(int nchar, const uint8_t* bitlen, int tablebits, uint16_t
   unsigned i = start[tablebits + 1] >> jutbits;
   if (i != 0) {
     unsigned k = 1u << tablebits;
-    while (i != k) table[i++] = 0;
+    for (; i != k; i++) table[i] = fast[i] = 0;
   }
 
   unsigned avail = unsigned(nchar);
@@ -195,9 +197,11 @@ static void make_table(int nchar, const uint8_t* bitlen, int tablebits, uint16_t
     unsigned nextcode = k + weight[len];
     if (len <= tablebits) {
       if (nextcode > unsigned(tablesize)) error(M_BADTABLE, "");
-      for (unsigned n = k; n < nextcode; n++) table[n] = uint16_t(ch);
+      uint16_t f = uint16_t(ch | len << 10);
+      for (unsigned n = k; n < nextcode; n++) table[n] = uint16_t(ch), fast[n] = f;
     } else {
-      uint16_t* p = &table[k >> jutbits];
+      unsigned root = k >> jutbits;
+      uint16_t* p = &table[root];
       for (int n = len - tablebits; n > 0; n--) {
         if (*p == 0) {
           if (avail >= unsigned(NODES)) error(M_BADTABLE, "");
@@ -208,6 +212,7 @@ static void make_table(int nchar, const uint8_t* bitlen, int tablebits, uint16_t
         k <<= 1;
       }
       *p = uint16_t(ch);
+      fast[root] = table[root];
     }
     start[len] = uint16_t(nextcode);
   }
@@ -223,16 +228,16 @@ static void make_table(int nchar, const uint8_t* bitlen, int tablebits, uint16_t
   return j;
 }
 
-// Lengths of the T code (nn = NT, zero-run field after i_special = 3
+// Lengths of the T code (nn = NT, zero-run field after i_run = 3
 // lengths) or of the P code (nn = NP, no zero run).
-static void read_pt_len(int nn, int nbit, int i_special) {
+static void read_pt_len(int nn, int nbit, int i_run) {
   BitReader& b = br;
   int n = int(getbits(b, nbit));
   if (n == 0) {
     unsigned c = getbits(b, nbit);
     if (c >= unsigned(nn)) error(M_BADTABLE, "");
     for (int i = 0; i < nn; i++) pt_len[i] = 0;
-    for (int i = 0; i < PTTABLESIZE; i++) pt_table[i] = uint16_t(c);
+    for (int i = 0; i < PTTABLESIZE; i++) pt_table[i] = p_fast[i] = uint16_t(c);
     return;
   }
   if (n > nn) error(M_BADTABLE, "");
@@ -249,14 +254,14 @@ static void read_pt_len(int nn, int nbit, int i_special) {
     if (c > 16) error(M_BADTABLE, "");
     fillbuf(b, c < 7 ? 3 : int(c) - 3);
     pt_len[i++] = uint8_t(c);
-    if (i == i_special) {
+    if (i == i_run) {
       int z = int(getbits(b, 2));
       if (i + z > nn) error(M_BADTABLE, "");
       while (--z >= 0) pt_len[i++] = 0;
     }
   }
   while (i < nn) pt_len[i++] = 0;
-  make_table(nn, pt_len, PTTABLE_BITS, pt_table, PTTABLESIZE);
+  make_table(nn, pt_len, PTTABLE_BITS, pt_table, PTTABLESIZE, p_fast);
 }
 
 static void read_c_len() {
@@ -266,7 +271,7 @@ static void read_c_len() {
     unsigned c = getbits(b, CBIT);
     if (c >= unsigned(NC)) error(M_BADTABLE, "");
     for (int i = 0; i < NC; i++) c_len[i] = 0;
-    for (int i = 0; i < CTABLESIZE; i++) c_table[i] = uint16_t(c);
+    for (int i = 0; i < CTABLESIZE; i++) c_table[i] = c_fast[i] = uint16_t(c);
     return;
   }
   if (n > NC) error(M_BADTABLE, "");
@@ -290,14 +295,7 @@ static void read_c_len() {
     }
   }
   while (i < NC) c_len[i++] = 0;
-  make_table(NC, c_len, CTABLE_BITS, c_table, CTABLESIZE);
-}
-
-static void pair_lengths(uint16_t* fast, const uint16_t* table, int size, const uint8_t* len, unsigned nchar) {
-  for (int e = 0; e < size; e++) {
-    unsigned sym = table[e];
-    fast[e] = uint16_t(sym | (sym < nchar ? unsigned(len[sym]) << 10 : 0));
-  }
+  make_table(NC, c_len, CTABLE_BITS, c_table, CTABLESIZE, c_fast);
 }
 
 static void start_block() {
@@ -305,8 +303,6 @@ static void start_block() {
   read_pt_len(NT, TBIT, 3);
   read_c_len();
   read_pt_len(NP, PBIT, -1);
-  pair_lengths(c_fast, c_table, CTABLESIZE, c_len, NC);
-  pair_lengths(p_fast, pt_table, PTTABLESIZE, pt_len, NP);
 }
 
 // ---- Dictionary -------------------------------------------------------------
@@ -390,10 +386,9 @@ void decode() {
   init_getbits();
   BitReader b = br;
   unsigned bsz = 0;
-  const int64_t size = origsize;
-  int64_t count = 0;
+  int64_t left = origsize;  // bytes still to produce
   int r = 0;
-  while (count < size) {
+  while (left > 0) {
     if (bsz == 0) {
       // The block header is read with bitbuf full again.
       need(b, 16);
@@ -416,7 +411,7 @@ void decode() {
 
     if (c <= 255) {
       t[r] = uint8_t(c);
-      count++;
+      left--;
       if (++r >= DDICSIZ) {
         r = 0;
         fwrite_txt_crc(t, DDICSIZ);
@@ -424,7 +419,7 @@ void decode() {
       continue;
     }
     int j = int(c) - (256 - THRESHOLD);
-    count += j;
+    left -= j;
     // The position class takes up to 16 bits and its extra bits up to 15.
     need(b, 31);
     e = p_fast[bitbuf(b) >> 8];
@@ -458,6 +453,21 @@ void decode() {
 // method's 16-bit getbuf would hold, since that decides how far the archive
 // was read when the member ends.
 
+// Leading one bits of a byte, at most 7 (a length code's prefix) and at
+// most 4 (a position code's prefix).
+struct Prefixes {
+  uint8_t len[256], ptr[256];
+  constexpr Prefixes() : len(), ptr() {
+    for (int v = 0; v < 256; v++) {
+      int k = 0;
+      while (k < 8 && (v << k) & 0x80) k++;
+      len[v] = uint8_t(k > 7 ? 7 : k);
+      ptr[v] = uint8_t(k > 4 ? 4 : k);
+    }
+  }
+};
+static constexpr Prefixes prefixes;
+
 struct GetLen {
   int n = 0;
   // Accounts for taking w bits at once.
@@ -465,6 +475,8 @@ struct GetLen {
     if (n < w) n = 16;
     n -= w;
   }
+  // A literal: its flag bit, then 8 bits.
+  [[gnu::always_inline]] void take_literal() { n = n >= 9 ? n - 9 : n ? 8 : 7; }
   // Accounts for taking count bits one at a time.
   [[gnu::always_inline]] void take_single(int count) {
     n = n >= count ? n - count : 16 - (count - n);
@@ -477,27 +489,24 @@ void decode_f() {
   init_getbits();
   BitReader b = br;
   GetLen gl;
-  const int64_t size = origsize;
-  int64_t count = 0;
+  int64_t left = origsize;  // bytes still to produce
   int r = 0;
-  while (count < size) {
+  while (left > 0) {
     // The longest code is 14 length bits and 17 position bits.
     need(b, 31);
     // decode_len: up to 7 one bits, ended by a zero bit, then as many bits.
     if (!(b.bits >> 63)) {
-      gl.take_single(1);
-      gl.take(8);
+      gl.take_literal();
       t[r] = uint8_t(b.bits >> 55);
       drop(b, 9);
-      count++;
+      left--;
       if (++r >= DDICSIZ) {
         r = 0;
         fwrite_txt_crc(t, DDICSIZ);
       }
       continue;
     }
-    int k = std::countl_one(uint8_t(b.bits >> 56));
-    if (k > 7) k = 7;
+    int k = prefixes.len[b.bits >> 56];
     int unary = k < 7 ? k + 1 : 7;
     gl.take_single(unary);
     gl.take(k);
@@ -505,10 +514,9 @@ void decode_f() {
     unsigned c = (1u << k) - 1 + peek(b, k);
     drop(b, k);
     int j = int(c) + THRESHOLD - 1;
-    count += j;
+    left -= j;
     // decode_ptr: up to 4 one bits, ended by a zero bit, then 9 + k bits.
-    k = std::countl_one(uint8_t(b.bits >> 56));
-    if (k > 4) k = 4;
+    k = prefixes.ptr[b.bits >> 56];
     unary = k < 4 ? k + 1 : 4;
     gl.take_single(unary);
     gl.take(9 + k);

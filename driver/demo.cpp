@@ -16,7 +16,10 @@
 #include "platform/trace.h"
 #include "platform/video.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdio>
@@ -54,7 +57,10 @@ static void delete_extracted(const char* pattern) {
   }
 }
 
-static void shutdown(int) {
+static void shutdown(int code) {
+  // The archive reader's fatal message went to the console (standard
+  // output) as it always did; the error stream gets its line too.
+  if (code == 255) std::fprintf(stderr, "quillon: the data archive quillon.pak could not be extracted\n");
   if (display_on) {
     VGA_screendeinit();
     display_on = false;
@@ -74,6 +80,26 @@ static void shutdown(int) {
     player_deinit();
     music_on = false;
   }
+}
+
+// The extraction directory must be there, take new files, and leave room
+// for the members' names behind it; otherwise every member would be skipped
+// and the show would end later on a file it cannot open.
+static void check_extraction_dir() {
+  constexpr size_t longest_member = 12;  // an 8.3 name
+  const char* why = nullptr;
+  struct stat st;
+  if (dir.size() + longest_member + 1 > sizeof fname)
+    why = "name too long";
+  else if (stat(dir.c_str(), &st) != 0)
+    why = std::strerror(errno);
+  else if (!S_ISDIR(st.st_mode))
+    why = std::strerror(ENOTDIR);
+  else if (access(dir.c_str(), W_OK | X_OK) != 0)
+    why = std::strerror(errno);
+  if (!why) return;
+  std::fprintf(stderr, "quillon: can't extract into the directory %s: %s\n", dir.c_str(), why);
+  sys_exit(1);
 }
 
 static void still_picture(const char* name) {
@@ -130,6 +156,7 @@ int quillon_main(int argc, char** argv) {
   if (dir.back() != '/') dir += '/';
   std::printf("Intialising......\n");
   std::fflush(stdout);
+  check_extraction_dir();
 
   extraction_ran = true;
   execute_cmd(dir.c_str());

@@ -123,8 +123,9 @@ static bool next_match(find_t* f) {
   while (dirent* e = readdir(d)) {
     if (e->d_type != DT_REG && e->d_type != DT_UNKNOWN) continue;  // normal files only
     if (fnmatch(f->pattern.c_str(), e->d_name, FNM_CASEFOLD) != 0) continue;
-    std::strncpy(f->name, e->d_name, sizeof f->name - 1);
-    f->name[sizeof f->name - 1] = 0;
+    size_t n = std::strlen(e->d_name);
+    if (n >= sizeof f->name) continue;  // cannot be one of our names
+    std::memcpy(f->name, e->d_name, n + 1);
     return true;
   }
   return false;

@@ -33,6 +33,9 @@ void sys_on_exit(void (*shutdown)(int)) {
 int sys_exit_code() { return exit_code; }
 
 void sys_exit(int code) {
+#ifdef QUILLON_FUZZ_ERROR_THROWS
+  throw sys_exit_thrown{code};
+#endif
   exit_code = code;
   std::fflush(stdout);
   std::exit(code);

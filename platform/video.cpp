@@ -148,6 +148,7 @@ void video_pump() {
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT:
+          std::fprintf(stderr, "quillon: window closed, ending the show\n");
           sys_exit(0);
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -225,6 +226,8 @@ void video_finish(int code) {
   std::snprintf(line, sizeof line, "{\"ev\":\"exit\",\"code\":%d}", code);
   video_event(line);
   for (frame_sink* s : sinks) s->finish(code);
+  for (frame_sink* s : sinks) delete s;
+  sinks.clear();
   close_window();
   if (sdl_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

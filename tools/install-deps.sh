@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, when they are missing.
-# Usage: tools/install-deps.sh [run|test]
+# Usage: tools/install-deps.sh [run|test|fuzz]
 set -euo pipefail
 need=(cmake g++ make pkg-config libsdl2-dev libopenmpt-dev arj ffmpeg)
 if [ "${1:-run}" = test ]; then
   need+=(googletest libgtest-dev python3 python3-pil imagemagick 7zip xvfb xauth)
+fi
+if [ "${1:-run}" = fuzz ]; then
+  need+=(clang-14 libclang-rt-14-dev python3 googletest libgtest-dev)
 fi
 missing=()
 for p in "${need[@]}"; do

@@ -107,6 +107,13 @@ TEST(ArchiveCrafted, BadNamesAreNeverWritten) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "File name too long, Skipped " + std::string(300, 'n') + "\n");
   EXPECT_EQ(list_dir(out.path), std::vector<std::string>{"next.txt"});
+
+  // A stored name longer than the 511 characters the reader keeps is not
+  // written under the shortened name.
+  Extraction cut({stored(std::string(600, 'c'), "cut"), stored("next.txt", "next")});
+  EXPECT_EQ(cut.r.status, 0);
+  EXPECT_EQ(cut.r.out, "File name too long, Skipped " + std::string(511, 'c') + "\n");
+  EXPECT_EQ(list_dir(cut.out.path), std::vector<std::string>{"next.txt"});
 }
 
 TEST(ArchiveCrafted, StoredMemberDetails) {
@@ -127,6 +134,12 @@ TEST(ArchiveCrafted, StoredMemberDetails) {
   struct stat st;
   ASSERT_EQ(stat((x.out / "big.txt").c_str(), &st), 0);
   EXPECT_LT(std::labs(long(st.st_mtime - std::time(nullptr))), 600L);
+  // The listing tells the wrong CRC apart.
+  RunResult l = unpak({"-l", "t.arj"}, x.work.path);
+  EXPECT_EQ(l.status, 0);
+  EXPECT_NE(l.out.find("big.txt"), std::string::npos);
+  EXPECT_NE(l.out.find(" BAD\n"), std::string::npos) << l.out;
+  EXPECT_NE(l.out.find(" OK\n"), std::string::npos) << l.out;
 
   // Main header and end marker only: nothing to do.
   Extraction none(std::vector<Member>{});

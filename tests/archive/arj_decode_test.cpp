@@ -248,11 +248,11 @@ TEST(ArchiveDecode, MalformedStreamsAreBadHuffmanCode) {
     for (int k = 0; k < 8; k++) bw.put(0x5A, 8);
     return bw.bytes();
   };
-  auto lengths3 = [](BitWriter& bw, std::initializer_list<unsigned> lens, int special) {
+  auto lengths3 = [](BitWriter& bw, std::initializer_list<unsigned> lens, int run_at) {
     int i = 0;
     for (unsigned l : lens) {
       bw.put(l, 3);
-      if (++i == special) bw.put(0, 2);
+      if (++i == run_at) bw.put(0, 2);
     }
   };
   // A valid code-length code: 13 symbols of 4 bits, 6 of 5.
@@ -288,4 +288,20 @@ TEST(ArchiveDecode, MalformedStreamsAreBadHuffmanCode) {
     EXPECT_EQ(r.out, "\nBad Huffman code\n");
     EXPECT_FALSE(exists(out / "next.txt"));
   }
+}
+
+TEST(ArchiveDecode, OutputReachesTheFileInWholeDictionaries) {
+  // 30000 literals, then a broken block: what is on disk when the error
+  // ends the run is the one full dictionary of 26624 bytes.
+  LzhWriter w;
+  LzhBlock a;
+  a.c_single = 'A', a.p_single = 0, a.blocksize = 30000;
+  w.start(a);
+  w.bw.put(100, 16);
+  w.bw.put(20, 5);  // a code-length count above its alphabet
+  TempDir out;
+  RunResult r = extract({packed("partial", 1, w.bw.bytes(), 40000)}, out);
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.out, "\nBad Huffman code\n");
+  EXPECT_EQ(bytes_str(read_file(out / "partial")), std::string(26624, 'A'));
 }

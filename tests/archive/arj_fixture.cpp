@@ -247,7 +247,7 @@ static std::vector<uint8_t> t_lengths() {
   return t;
 }
 
-static void put_pt_len(BitWriter& bw, const std::vector<uint8_t>& len, int nbit, int i_special) {
+static void put_pt_len(BitWriter& bw, const std::vector<uint8_t>& len, int nbit, int i_run) {
   int n = int(len.size());
   while (n > 0 && len[size_t(n) - 1] == 0) n--;
   bw.put(unsigned(n), nbit);
@@ -261,7 +261,7 @@ static void put_pt_len(BitWriter& bw, const std::vector<uint8_t>& len, int nbit,
       bw.put(0, 1);
     }
     i++;
-    if (i == i_special) bw.put(0, 2);
+    if (i == i_run) bw.put(0, 2);
   }
 }
 

@@ -1,4 +1,4 @@
-// Helpers of the archive tests: temporary directories, running programs,
+// Test support for the archive tests: temporary directories, running programs,
 // archives made by Debian's arj, and archives built byte by byte.
 #pragma once
 #include <gtest/gtest.h>

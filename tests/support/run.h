@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -51,15 +50,19 @@ inline std::vector<std::string> read_lines(const std::string& path) {
 
 // The value of a string or number field of a one-level JSON object line.
 inline std::string field(const std::string& line, const std::string& name) {
-  std::smatch m;
-  std::regex re("\"" + name + "\":(\"([^\"]*)\"|(-?[0-9]+))");
-  if (!std::regex_search(line, m, re)) return "";
-  return m[2].matched ? m[2].str() : m[3].str();
+  std::string key = "\"" + name + "\":";
+  size_t at = line.find(key);
+  if (at == std::string::npos) return "";
+  at += key.size();
+  if (at < line.size() && line[at] == '"') {
+    size_t end = line.find('"', at + 1);
+    return end == std::string::npos ? "" : line.substr(at + 1, end - at - 1);
+  }
+  size_t end = at;
+  while (end < line.size() && (line[end] == '-' || (line[end] >= '0' && line[end] <= '9'))) ++end;
+  return line.substr(at, end - at);
 }
 
-// The data set (pictures and meshes) is built and the archive reader
-// extracts it: until all are there the show ends at its first picture or
-// mesh that cannot be opened.
 inline bool have_data() {
   static int ok = -1;
   if (ok < 0) {

@@ -1,0 +1,548 @@
+// The show against bad data, a bad extraction directory, a full disk and
+// interruptions: the real program on a copy (or a doctored copy) of the data
+// set, with a fresh TEMP. Every run must end with its documented exit code
+// and at most one clear line on standard error, leave TEMP and the data
+// directory exactly as they were, and never end by a signal or with a
+// sanitizer report.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/archive/arj_fixture.h"
+#include "tests/support/run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer tree runs the unit tests one after another: there a sample
+// of each table stands for the whole.
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
+// What the parts read from the extraction directory.
+const char* const members[] = {
+    "bump.pcx",    "screen1.pcx", "screen2.pcx", "screen3.pcx", "screen4.pcx", "screen5.pcx",
+    "title.pcx",   "test.pcx",    "test1.pcx",   "tex.pcx",     "tex1.pcx",    "tex2.pcx",
+    "tex3.pcx",    "zorbel.1",    "zorbel.2",    "zorbel.3",    "zorbel.4",    "zorbel.5",
+    "zorbel.6",    "zorbel.7",    "zorbel.8",    "zorbel.9"};
+// What the show reads from its data directory.
+const char* const data_files[] = {"quillon.pak", "font24.dat", "setup.pcx", "fiction.dmf"};
+
+// Everything below a directory: type and content of each entry (the target
+// of a link), so that any change shows. The sound server's own folder
+// (pulse-*) is not the show's.
+std::map<std::string, std::string> snapshot(const std::string& dir) {
+  std::map<std::string, std::string> s;
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(dir, ec))) return s;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    std::string rel = fs::relative(it->path(), dir).string();
+    if (rel.rfind("pulse-", 0) == 0) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    fs::file_status st = it->symlink_status();
+    if (fs::is_symlink(st))
+      s[rel] = "link " + fs::read_symlink(it->path()).string();
+    else if (fs::is_directory(st))
+      s[rel] = "dir";
+    else
+      s[rel] = "file " + testrun::read_file(it->path().string());
+  }
+  return s;
+}
+
+std::string slurp(const std::string& path) { return testrun::read_file(path); }
+void spit(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+struct Outcome {
+  int code = -1;  // exit code; -1 when the program did not exit by itself
+  std::string out, err;
+  std::vector<std::string> trace;
+};
+
+struct Launch {
+  std::vector<std::string> args;
+  // TEMP and TMPDIR: a value, or unset.
+  std::optional<std::string> temp, tmpdir;
+  rlim_t fsize = RLIM_INFINITY;
+  int signal = 0;
+  std::function<bool()> signal_when;  // polled until it holds
+};
+
+// A work directory with a copy of the data set and an empty TEMP.
+struct Scene {
+  std::string work, data, temp;
+  std::map<std::string, std::string> temp_before, data_before;
+
+  Scene() {
+    work = testrun::make_temp_dir("faults");
+    data = work + "/data";
+    temp = work + "/temp";
+    fs::create_directory(data);
+    fs::create_directory(temp);
+    for (const char* f : data_files) fs::copy_file(std::string(QUILLON_DATA) + "/" + f, data + "/" + f);
+    spit(work + "/esc", "0 press esc\n");
+  }
+  ~Scene() {
+    std::error_code ec;
+    fs::permissions(temp, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(work, ec);
+  }
+  std::string original(const std::string& name) const { return slurp(std::string(QUILLON_DATA) + "/" + name); }
+  // The state the run must leave behind.
+  void freeze() {
+    temp_before = snapshot(temp);
+    data_before = snapshot(data);
+  }
+
+  // The show headless on the data copy; Escape held unless args say
+  // otherwise, so the parts that test it end at once.
+  Outcome run(Launch l) {
+    if (!l.temp) l.temp = temp;
+    std::vector<std::string> argv{QUILLON_BIN, "--headless", "--data", data, "--trace", work + "/trace"};
+    if (l.args.empty()) l.args = {"--keys", work + "/esc"};
+    argv.insert(argv.end(), l.args.begin(), l.args.end());
+    if (temp_before.empty() && data_before.empty()) freeze();
+
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(work.c_str()) != 0) _exit(126);
+      auto put = [](const char* name, const std::optional<std::string>& v) {
+        if (v)
+          setenv(name, v->c_str(), 1);
+        else
+          unsetenv(name);
+      };
+      put("TEMP", *l.temp == "<unset>" ? std::nullopt : l.temp);
+      if (l.tmpdir) put("TMPDIR", *l.tmpdir == "<unset>" ? std::nullopt : l.tmpdir);
+      if (l.fsize != RLIM_INFINITY) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit r{l.fsize, l.fsize};
+        setrlimit(RLIMIT_FSIZE, &r);
+      }
+      if (!freopen("stdout.txt", "w", stdout) || !freopen("stderr.txt", "w", stderr)) _exit(126);
+      std::vector<char*> a;
+      for (std::string& s : argv) a.push_back(s.data());
+      a.push_back(nullptr);
+      execv(a[0], a.data());
+      _exit(127);
+    }
+    Outcome o;
+    int st = 0;
+    bool signalled = false;
+    auto deadline = std::chrono::steady_clock::now() + 60s;
+    for (;;) {
+      pid_t w = waitpid(pid, &st, WNOHANG);
+      if (w == pid) break;
+      if (l.signal && !signalled && (!l.signal_when || l.signal_when())) {
+        kill(pid, l.signal);
+        signalled = true;
+      }
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &st, 0);
+        ADD_FAILURE() << "the show did not end within a minute";
+        break;
+      }
+      std::this_thread::sleep_for(200us);
+    }
+    if (l.signal) {
+      EXPECT_TRUE(signalled) << "the show ended before the signal was sent";
+    }
+    if (WIFEXITED(st)) o.code = WEXITSTATUS(st);
+    EXPECT_FALSE(WIFSIGNALED(st)) << "ended by signal " << WTERMSIG(st);
+    o.out = slurp(work + "/stdout.txt");
+    o.err = slurp(work + "/stderr.txt");
+    o.trace = testrun::read_lines(work + "/trace");
+    return o;
+  }
+};
+
+// The common verdict: the exit code, one line on standard error matching
+// err (none when err is empty), TEMP and the data as they were, nothing
+// but the run's own outputs in the work directory.
+void expect_clean_end(Scene& s, const Outcome& o, int code, const std::string& err) {
+  EXPECT_EQ(o.code, code) << "stdout:\n" << o.out << "stderr:\n" << o.err;
+  if (err.empty()) {
+    EXPECT_EQ(o.err, "");
+  } else {
+    EXPECT_TRUE(std::regex_match(o.err, std::regex(err + "\n"))) << "stderr:\n" << o.err << "expected: " << err;
+  }
+  EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos);
+  EXPECT_EQ(o.err.find("runtime error"), std::string::npos);
+  EXPECT_EQ(snapshot(s.temp), s.temp_before) << "TEMP changed";
+  EXPECT_EQ(snapshot(s.data), s.data_before) << "the data directory changed";
+  for (const auto& e : fs::directory_iterator(s.work)) {
+    std::string n = e.path().filename().string();
+    EXPECT_TRUE(n == "data" || n == "temp" || n == "esc" || n == "keys" || n == "outside" || n == "tmpdir" ||
+                n == "trace" || n == "stdout.txt" || n == "stderr.txt")
+        << "left behind: " << n;
+  }
+  if (!o.trace.empty() && o.code >= 0) {
+    EXPECT_EQ(o.trace.back(), "{\"ev\":\"exit\",\"code\":" + std::to_string(code) + "}");
+  }
+}
+
+const std::string archive_failed = "quillon: the data archive quillon\\.pak could not be extracted";
+
+#define NEED_DATA() \
+  if (!testrun::have_data()) GTEST_SKIP() << "no data set built"
+
+// ---- Data files: missing, empty, cut short --------------------------------
+
+struct DataCase {
+  const char* file;
+  const char* mode;  // missing, empty, half, 100 (the first 100 bytes)
+  int code;
+  const char* out;  // the console's last line, or null
+  const char* err;
+};
+
+const DataCase data_cases[] = {
+    {"quillon.pak", "missing", 255, "Can't open quillon.pak", archive_failed.c_str()},
+    {"quillon.pak", "empty", 255, "quillon.pak is not an ARJ archive", archive_failed.c_str()},
+    {"quillon.pak", "100", 255, "Can't read file or unexpected end of file", archive_failed.c_str()},
+    {"quillon.pak", "half", 255, nullptr, archive_failed.c_str()},
+    {"font24.dat", "missing", 1, nullptr, "Can't open font24\\.dat"},
+    {"font24.dat", "empty", 0, nullptr, ""},
+    {"font24.dat", "half", 0, nullptr, ""},
+    {"setup.pcx", "missing", 1, nullptr, "Can't open setup\\.pcx"},
+    {"setup.pcx", "empty", 0, nullptr, ""},
+    {"setup.pcx", "100", 0, nullptr, ""},
+    {"fiction.dmf", "missing", 0, nullptr, "quillon: ERROR loading DMF: .*; the show goes on without music"},
+    {"fiction.dmf", "empty", 0, nullptr, "quillon: ERROR loading DMF: .*; the show goes on without music"},
+    {"fiction.dmf", "100", 0, nullptr, "quillon: ERROR loading DMF: .*; the show goes on without music"},
+    {"fiction.dmf", "half", 0, nullptr, ""},
+};
+
+void PrintTo(const DataCase& c, std::ostream* os) { *os << c.file << " " << c.mode; }
+
+class DataFile : public testing::TestWithParam<DataCase> {};
+
+TEST_P(DataFile, EndsCleanly) {
+  NEED_DATA();
+  const DataCase& c = GetParam();
+  Scene s;
+  std::string path = s.data + "/" + c.file, whole = slurp(path);
+  if (std::string(c.mode) == "missing")
+    fs::remove(path);
+  else
+    spit(path, std::string(c.mode) == "empty" ? "" : whole.substr(0, c.mode[0] == 'h' ? whole.size() / 2 : 100));
+  Outcome o = s.run({});
+  expect_clean_end(s, o, c.code, c.err);
+  if (c.out) {
+    EXPECT_NE(o.out.find(std::string("\n\n") + c.out + "\n"), std::string::npos) << o.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DataFile, testing::ValuesIn(data_cases), [](const auto& info) {
+  std::string n = std::string(info.param.file) + "_" + info.param.mode;
+  for (char& ch : n)
+    if (!isalnum(uint8_t(ch))) ch = '_';
+  return n;
+});
+
+// ---- Members: missing from the archive, or planted empty or cut short -----
+
+struct MemberCase {
+  std::string name, mode;  // missing, empty, half
+};
+
+std::vector<MemberCase> member_cases() {
+  std::vector<MemberCase> v;
+  for (const char* m : members) {
+    // The sanitizer tree takes one picture and one mesh.
+    if (sanitized && std::string(m) != "tex2.pcx" && std::string(m) != "zorbel.5") continue;
+    for (const char* mode : {"missing", "empty", "half"}) v.push_back({m, mode});
+  }
+  return v;
+}
+
+void PrintTo(const MemberCase& c, std::ostream* os) { *os << c.name << " " << c.mode; }
+
+class Member : public testing::TestWithParam<MemberCase> {};
+
+TEST_P(Member, EndsCleanly) {
+  NEED_DATA();
+  const MemberCase& c = GetParam();
+  Scene s;
+  bool mesh = c.name.rfind("zorbel.", 0) == 0;
+  std::string planted = c.mode == "empty" ? "" : s.original(c.name).substr(0, s.original(c.name).size() / 2);
+  if (c.mode == "missing") {
+    arjtest::RunResult r = arjtest::run({"/usr/bin/arj", "d", "-y", "quillon.pak", c.name}, s.data);
+    ASSERT_EQ(r.status, 0) << r.out;
+  } else {
+    // A file already there is left alone and is what the part reads.
+    spit(s.temp + "/" + c.name, planted);
+  }
+  Outcome o = s.run({});
+  if (c.mode == "missing") {
+    std::string where = std::regex_replace(s.temp + "/" + c.name, std::regex("[.]"), "\\.");
+    expect_clean_end(s, o, 1, mesh ? "quillon: mesh file " + where + ": cannot be opened" : "Can't open " + where);
+  } else if (mesh) {
+    expect_clean_end(s, o, 1, "quillon: mesh file .*: short or malformed (vertex|face) list");
+  } else {
+    // A picture cut short is drawn as far as it goes.
+    expect_clean_end(s, o, 0, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, Member, testing::ValuesIn(member_cases()), [](const auto& info) {
+  std::string n = info.param.name + "_" + info.param.mode;
+  for (char& ch : n)
+    if (!isalnum(uint8_t(ch))) ch = '_';
+  return n;
+});
+
+// ---- A damaged archive -------------------------------------------------------
+
+// Offsets of the archive's header records (main header first) and where each
+// record's member data begins.
+struct Record {
+  size_t at, name, data, compsize;
+};
+std::vector<Record> records(const std::string& a) {
+  std::vector<Record> r;
+  auto u16 = [&](size_t k) { return size_t(uint8_t(a[k])) | size_t(uint8_t(a[k + 1])) << 8; };
+  auto u32 = [&](size_t k) { return u16(k) | u16(k + 2) << 16; };
+  size_t at = 0;
+  for (bool first = true; at + 4 <= a.size(); first = false) {
+    size_t size = u16(at + 2);
+    if (size == 0) break;
+    size_t ext = at + 4 + size + 4;
+    while (u16(ext) != 0) ext += 2 + u16(ext) + 4;
+    size_t comp = first ? 0 : u32(at + 4 + 12);
+    r.push_back({at, at + 4 + uint8_t(a[at + 4]), ext + 2, comp});
+    at = ext + 2 + comp;
+  }
+  return r;
+}
+
+TEST(Faults, DamagedArchive) {
+  NEED_DATA();
+  std::string pak = slurp(std::string(QUILLON_DATA) + "/quillon.pak");
+  std::vector<Record> recs = records(pak);
+  ASSERT_GT(recs.size(), 3u);
+
+  // A bad CRC in the third member's header: the two before it were written
+  // and must go again.
+  {
+    Scene s;
+    std::string bad = pak;
+    bad[recs[3].name] ^= 0x20;
+    spit(s.data + "/quillon.pak", bad);
+    Outcome o = s.run({});
+    expect_clean_end(s, o, 255, archive_failed);
+    EXPECT_NE(o.out.find("\n\nHeader CRC error!\n"), std::string::npos) << o.out;
+  }
+  // The archive ends inside the second member's data (compressed), or inside
+  // the first (stored): the member cut short goes with the rest.
+  for (int k : {1, 2}) {
+    Scene s;
+    spit(s.data + "/quillon.pak", pak.substr(0, recs[k].data + recs[k].compsize / 2));
+    Outcome o = s.run({});
+    expect_clean_end(s, o, 255, archive_failed);
+  }
+  // An over-full code-length code in the second member: three codes of one
+  // bit ("Bad Huffman code").
+  {
+    Scene s;
+    arjtest::BitWriter w;
+    w.put(1, 16);  // blocksize
+    w.put(3, 5);   // three code lengths of the T code
+    for (int i = 0; i < 3; ++i) w.put(1, 3);
+    w.put(0, 2);  // no zero run
+    w.put(0, 16);
+    arjtest::Member first = arjtest::stored("a.pcx", "first member, stored");
+    arjtest::Member second;
+    second.name = "b.pcx";
+    second.method = 1;
+    second.data = w.bytes();
+    second.origsize = 1000;
+    arjtest::write_file(s.data + "/quillon.pak", arjtest::archive({first, second}));
+    Outcome o = s.run({});
+    expect_clean_end(s, o, 255, archive_failed);
+    EXPECT_NE(o.out.find("\n\nBad Huffman code\n"), std::string::npos) << o.out;
+  }
+}
+
+// ---- The extraction directory ----------------------------------------------
+
+TEST(Faults, TempUnsetOrEmpty) {
+  NEED_DATA();
+  for (const char* temp : {"<unset>", ""}) {
+    SCOPED_TRACE(std::string("TEMP ") + temp);
+    Scene s;
+    std::string tmpdir = s.work + "/tmpdir";
+    fs::create_directory(tmpdir);
+    Launch l;
+    l.temp = temp;
+    l.tmpdir = tmpdir;
+    Outcome o = s.run(l);
+    expect_clean_end(s, o, 0, "");
+    EXPECT_TRUE(fs::is_empty(tmpdir)) << "left behind in TMPDIR";
+  }
+}
+
+TEST(Faults, TempUnusable) {
+  NEED_DATA();
+  Scene s;
+  spit(s.work + "/outside", "a file, not a directory");
+  std::string unwritable = s.temp;
+  if (geteuid() == 0) {
+    // The superuser writes into any directory whatever its mode; this one
+    // takes no new files from anybody.
+    unwritable = "/proc/self";
+  } else {
+    fs::permissions(s.temp, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  const struct {
+    std::string temp, why;
+  } cases[] = {
+      {s.work + "/nothing-here", "No such file or directory"},
+      {s.work + "/outside", "Not a directory"},
+      {unwritable, ".+"},
+      {s.work + "/" + std::string(300, 'x'), "File name too long"},
+      {s.work + "/" + std::string(5000, 'y'), "name too long"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.temp.substr(0, 80));
+    s.freeze();
+    Launch l;
+    l.temp = c.temp;
+    Outcome o = s.run(l);
+    expect_clean_end(s, o, 1, "quillon: can't extract into the directory .*: " + c.why);
+    EXPECT_FALSE(fs::exists(s.work + "/nothing-here"));
+  }
+}
+
+// Files and links already there under members' names are left alone; a file
+// is what the show reads, a link is never written through.
+TEST(Faults, TempHoldsMemberNames) {
+  NEED_DATA();
+  {
+    Scene s;
+    fs::create_directory(s.work + "/outside");
+    spit(s.work + "/outside/other.pcx", s.original("tex1.pcx"));
+    fs::create_symlink(s.work + "/outside/other.pcx", s.temp + "/tex.pcx");
+    // The first still picture shows the second one's file.
+    spit(s.temp + "/screen1.pcx", s.original("screen2.pcx"));
+    Outcome o = s.run({});
+    expect_clean_end(s, o, 0, "");
+    EXPECT_EQ(slurp(s.work + "/outside/other.pcx"), s.original("tex1.pcx"));
+    std::vector<std::string> stills;
+    for (const std::string& l : o.trace)
+      if (testrun::field(l, "part") == "still" && testrun::field(l, "frame") == "0")
+        stills.push_back(testrun::field(l, "hash"));
+    ASSERT_EQ(stills.size(), 2u);
+    EXPECT_EQ(stills[0], stills[1]);
+  }
+  {
+    // A link to nowhere: the member is not created at its target, and the
+    // part that needs it cannot open it.
+    Scene s;
+    fs::create_directory(s.work + "/outside");
+    fs::create_symlink(s.work + "/outside/absent", s.temp + "/zorbel.1");
+    Outcome o = s.run({});
+    expect_clean_end(s, o, 1, "quillon: mesh file .*/zorbel\\.1: cannot be opened");
+    EXPECT_TRUE(fs::is_empty(s.work + "/outside"));
+  }
+}
+
+TEST(Faults, DiskFullDuringExtraction) {
+  NEED_DATA();
+  Scene s;
+  // Room for the first member (stored, 18 KB), not for the second.
+  Launch l;
+  l.fsize = 100000;
+  Outcome o = s.run(l);
+  expect_clean_end(s, o, 255, archive_failed);
+  EXPECT_NE(o.out.find("\n\nCan't write file. Disk full?\n"), std::string::npos) << o.out;
+}
+
+// ---- Interruptions -------------------------------------------------------------
+
+// The last step the trace saw begin: its "part" events close each step.
+std::string last_step(const Outcome& o) {
+  std::string step;
+  for (const std::string& l : o.trace)
+    if (testrun::field(l, "ev") == "part") step = testrun::field(l, "part");
+  return step;
+}
+
+TEST(Faults, Signals) {
+  NEED_DATA();
+  for (int sig : {SIGINT, SIGTERM}) {
+    const std::string line = sig == SIGINT ? "quillon: interrupted, ending the show" : "quillon: terminated, ending the show";
+    SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
+    {
+      // As soon as the first member is written (the signal takes effect when
+      // the extraction is done).
+      Scene s;
+      std::string temp = s.temp;
+      Launch l;
+      l.signal = sig;
+      l.signal_when = [temp] { return !fs::is_empty(temp); };
+      Outcome o = s.run(l);
+      expect_clean_end(s, o, 128 + sig, line);
+    }
+    // The trace reaches its file in blocks of some fifty frames: once there
+    // is any, the show is well into the step (at 100 frames a second).
+    const auto traced = [](const std::string& trace) {
+      return [trace] {
+        std::error_code ec;
+        return fs::file_size(trace, ec) > 0 && !ec;
+      };
+    };
+    {
+      // On the setup screen, which waits for Enter.
+      Scene s;
+      spit(s.work + "/keys", "1000000 press enter\n");
+      Launch l;
+      l.args = {"--keys", s.work + "/keys", "--fps", "100"};
+      l.signal = sig;
+      l.signal_when = traced(s.work + "/trace");
+      Outcome o = s.run(l);
+      expect_clean_end(s, o, 128 + sig, line);
+      EXPECT_EQ(last_step(o), "setup");
+    }
+    {
+      // During the Intro.
+      Scene s;
+      spit(s.work + "/keys", "0 press enter\n");
+      Launch l;
+      l.args = {"--keys", s.work + "/keys", "--fps", "100"};
+      l.signal = sig;
+      l.signal_when = traced(s.work + "/trace");
+      Outcome o = s.run(l);
+      expect_clean_end(s, o, 128 + sig, line);
+      EXPECT_EQ(last_step(o), "Intro");
+    }
+  }
+}
+
+}  // namespace

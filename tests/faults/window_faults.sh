@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The show in a real window on Xvfb, where the still picture's hold really
+# takes three seconds: SIGINT and SIGTERM during that hold, and closing the
+# window there, each end the show cleanly: the documented exit code, one
+# line of the show's own on standard error, and TEMP as it was (apart from
+# the sound server's pulse-* folder).
+set -euo pipefail
+bin=$1 data=$2 xpoke=$3
+[ -f "$data/quillon.pak" ] || { echo "no data built: skipped"; exit 77; }
+command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
+work=$(mktemp -d)
+xvfb=
+trap '[ -z "$xvfb" ] || kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n1 "$work/display")
+# No sound card needed: the sound goes to SDL's silent device.
+export SDL_AUDIODRIVER=dummy
+# Escape held: no setup screen, and the Intro runs straight into the hold.
+echo "0 press esc" >"$work/keys"
+
+cpu() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# The hold sleeps while everything before it draws as fast as it can: the
+# show is in the hold once it has been idle for a few tenths of a second
+# with the Intro's frames (some 50 KB of trace) behind it.
+wait_hold() {
+  local pid=$1 prev now quiet=0
+  prev=$(cpu "$pid")
+  for _ in $(seq 600); do
+    sleep 0.05
+    kill -0 "$pid" 2>/dev/null || return 1
+    now=$(cpu "$pid")
+    if [ $((now - prev)) -le 1 ] && [ "$(stat -c %s "$work/trace" 2>/dev/null || echo 0)" -ge 40000 ]; then
+      quiet=$((quiet + 1))
+    else
+      quiet=0
+    fi
+    prev=$now
+    [ $quiet -ge 4 ] && return 0
+  done
+  return 1
+}
+
+fail=0
+for how in INT TERM close; do
+  case $how in
+    INT) want=130 line="quillon: interrupted, ending the show" ;;
+    TERM) want=143 line="quillon: terminated, ending the show" ;;
+    close) want=0 line="quillon: window closed, ending the show" ;;
+  esac
+  rm -rf "$work/temp" "$work/trace"
+  mkdir "$work/temp"
+  TEMP=$work/temp "$bin" --data "$data" --keys "$work/keys" --trace "$work/trace" >"$work/out" 2>"$work/err" &
+  show=$!
+  if ! wait_hold $show; then
+    echo "$how: the show never reached the hold"
+    kill -KILL $show 2>/dev/null || true
+    fail=1
+    continue
+  fi
+  if [ $how = close ]; then "$xpoke" close Quillon; else kill -$how $show; fi
+  code=0
+  wait $show || code=$?
+  problems=()
+  [ $code -eq $want ] || problems+=("exit code $code, expected $want")
+  [ "$(grep -c '^quillon:' "$work/err")" -eq 1 ] && grep -qx "$line" "$work/err" || problems+=("stderr is not the one line: $line")
+  ! grep -q "Sanitizer\|runtime error" "$work/err" || problems+=("sanitizer report")
+  last=$(grep '"ev":"part"' "$work/trace" | tail -n1)
+  [[ $last == *'"part":"still"'* ]] || problems+=("ended in another step: $last")
+  tail -n1 "$work/trace" | grep -qx "{\"ev\":\"exit\",\"code\":$want}" || problems+=("trace does not end with exit $want")
+  left=$(ls -A "$work/temp" | grep -v '^pulse-' || true)
+  [ -z "$left" ] || problems+=("left behind in TEMP: $left")
+  if [ ${#problems[@]} -ne 0 ]; then
+    fail=1
+    printf '%s: %s\n' "$how" "${problems[@]}"
+    cat "$work/err"
+  else
+    echo "$how: clean end, exit $code"
+  fi
+done
+exit $fail

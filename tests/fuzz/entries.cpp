@@ -1,0 +1,210 @@
+#include "entries.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "archive/arj.h"
+#include "archive/decode.h"
+#include "driver/demo.h"
+#include "engine/i32math.h"
+#include "engine/pipeline.h"
+#include "gfx/gfx_tool.h"
+#include "gfx/gfxengin.h"
+#include "gfx/gfxvgafx.h"
+#include "platform/system.h"
+
+namespace fuzz {
+namespace {
+
+void write_file(const std::string& path, const uint8_t* data, size_t size) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) std::abort();
+  if (size && std::fwrite(data, 1, size, f) != size) std::abort();
+  std::fclose(f);
+}
+
+std::vector<std::string> entries(const std::string& path) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(path.c_str())) {
+    while (dirent* e = readdir(d))
+      if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) names.emplace_back(e->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+[[noreturn]] void fault(const char* what, const std::string& name) {
+  std::fprintf(stderr, "fuzz: %s: %s\n", what, name.c_str());
+  std::abort();
+}
+
+// Runs one call; a fatal error thrown in the fuzz build ends it cleanly.
+template <class F>
+void guarded(F&& f) {
+#ifdef QUILLON_FUZZ_ERROR_THROWS
+  try {
+    f();
+  } catch (const arj::arj_error&) {
+  } catch (const sys_exit_thrown&) {
+  }
+#else
+  f();
+#endif
+}
+
+// The decoders' output: only counted.
+size_t out_total;
+ssize_t count_write(void*, const char*, size_t n) {
+  out_total += n;
+  return ssize_t(n);
+}
+
+}  // namespace
+
+void run_arj(const uint8_t* data, size_t size, const std::string& work) {
+  const std::string arc = work + "/in.pak", out = work + "/out";
+  write_file(arc, data, size);
+  mkdir(out.c_str(), 0700);
+  const std::string prefix = out + "/";
+  guarded([&] { arj::extract_archive(arc.c_str(), prefix.c_str()); });
+  if (arj::outfile) {
+    std::fclose(arj::outfile);
+    arj::outfile = nullptr;
+  }
+  if (arj::arcfile) {
+    std::fclose(arj::arcfile);
+    arj::arcfile = nullptr;
+  }
+  arj::decode_release();
+
+  // Nothing but the archive and the output directory in work, and in the
+  // output directory only plain files that this run recorded as its own.
+  for (const std::string& n : entries(work))
+    if (n != "in.pak" && n != "out") fault("file outside the output directory", n);
+  const std::vector<std::string>& ours = extracted_files();
+  for (const std::string& n : entries(out)) {
+    std::string path = prefix + n;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) fault("not a plain file", n);
+    bool recorded = false;
+    for (const std::string& o : ours) recorded |= o == path;
+    if (!recorded) fault("file not in the extraction list", n);
+    unlink(path.c_str());
+  }
+  // The list only grows within a run of the show; here each input is a run.
+  const_cast<std::vector<std::string>&>(ours).clear();
+  rmdir(out.c_str());
+  unlink(arc.c_str());
+}
+
+void run_decode(const uint8_t* data, size_t size, int method, const std::string& work) {
+  if (size < 8) return;
+  auto le32 = [&](size_t at) {
+    return uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 | uint32_t(data[at + 3]) << 24;
+  };
+  // Up to 64 KiB of output (more than two dictionaries) keeps inputs fast.
+  const int32_t origsize = int32_t(le32(0) & 0xFFFF);
+  const int32_t compsize = int32_t(le32(4) & 0x7FFFFFFF);
+  (void)work;  // the member is read from memory
+  static cookie_io_functions_t io{nullptr, count_write, nullptr, nullptr};
+  arj::arcfile = fmemopen(const_cast<uint8_t*>(data + 8), size - 8, "rb");
+  arj::outfile = fopencookie(nullptr, "wb", io);
+  if (!arj::arcfile || !arj::outfile) std::abort();
+  out_total = 0;
+  arj::file_type = 0;
+  arj::host_os = 2;
+  arj::origsize = origsize;
+  arj::compsize = compsize;
+  bool done = false;
+  guarded([&] {
+    if (method == 4)
+      arj::decode_f();
+    else
+      arj::decode();
+    done = true;
+  });
+  arj::decode_release();
+  std::fflush(arj::outfile);
+  long at = std::ftell(arj::arcfile);
+  std::fclose(arj::outfile);
+  std::fclose(arj::arcfile);
+  arj::outfile = arj::arcfile = nullptr;
+  if (!done) return;
+  // The member's bytes and nothing beyond them; the whole output, overshot
+  // by at most one match.
+  if (arj::compsize < 0 || arj::compsize > compsize) fault("compsize out of range", std::to_string(arj::compsize));
+  if (at < 0 || at > long(compsize) || at > long(size - 8)) fault("read past the member", std::to_string(at));
+  if (out_total < size_t(origsize) || out_total >= size_t(origsize) + 256) fault("output length", std::to_string(out_total));
+}
+
+void run_pcx(const uint8_t* data, size_t size, const std::string& work) {
+  static bool pages = false;
+  if (!pages) {
+    GFX_init(640, 1020, 0, 0);
+    pages = true;
+  }
+  static const int32_t ys[4] = {0, 500, 530, 1019}, xs[4] = {0, 1, 320, 639};
+  int32_t y = size > 1 ? ys[data[1] & 3] : 0, x = size > 2 ? xs[data[2] & 3] : 0;
+  const std::string path = work + "/p.pcx";
+  write_file(path, data, size);
+  GFX_setdrawpage(0, x, y);
+  guarded([&] { GFX_loadpcx(path.c_str(), pal); });
+  GFX_setdrawpage(0, 0, 0);
+  unlink(path.c_str());
+}
+
+void run_mesh(const uint8_t* data, size_t size, const std::string& work) {
+  static bool tables = false;
+  if (!tables) {
+    fill_startup_tables();
+    Calcsinus(SinTab, CosTab);
+    Normierevektor(-65536, -65536, 327680, &light);
+    tables = true;
+  }
+  dir = work + "/";
+  write_file(dir + "zorbel.x", data, size);
+  static const std::initializer_list<meshobj> splits[] = {
+      {{3, 1}},
+      {{4, 2}, {3, 1}},
+      {{24, 44}, {52, 104}},
+      {{160, 228}},
+      {{156, 296}},
+      {{116, 184}, {284, 504}},
+      {{410, 718}, {78, 88}},
+      {{935, 1762}, {228, 348}},
+  };
+  for (const auto& objs : splits) {
+    bool loaded = false;
+    guarded([&] {
+      load_mesh("zorbel.x", objs);
+      loaded = true;
+    });
+    if (!loaded) continue;
+    int first = 0, firstface = 0;
+    for (const meshobj& o : objs) {
+      scale_vertices(first, o.verts, 20.0f);
+      Calrotymat(17, roty);
+      Calrotzmat(90, rotz);
+      Calrotxmat(200, rotx);
+      transform_vertices(first, o.verts);
+      int count = face_pass(firstface, o.faces);
+      vertex_normal_pass(first, o.verts, firstface, o.faces);
+      quicksort(0, count - 1);
+      shade_phong(count);
+      shade_intensity(count, 75);
+      shade_env(count, 128);
+      first += o.verts;
+      firstface += o.faces;
+    }
+  }
+  unlink((dir + "zorbel.x").c_str());
+}
+
+}  // namespace fuzz
