@@ -8,6 +8,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 struct file_closer {
@@ -88,6 +92,27 @@ inline void fill16(uint8_t* p, uint8_t v) {
   std::memcpy(p + 8, &w, 8);
 }
 
+#if defined(__SSE2__)
+// The run codes among 64 bytes of pixel data whose first byte starts a code:
+// bit i is set when byte i is a run code (its top two bits set) and not the
+// value of the run code before it. Every series of such bytes begins with a
+// code (a single pixel or a run's value is always followed by one), so the
+// codes of a series are its bytes at even distance from its start; the carry
+// of an addition marks the series that start on odd bytes.
+inline uint64_t run_codes(const uint8_t* p) {
+  const __m128i top = _mm_set1_epi8(char(0xC0));
+  uint64_t h = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    h |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(b, top), top)))) << (16 * k);
+  }
+  const uint64_t even = 0x5555555555555555ULL, odd = ~even;
+  const uint64_t starts = h & ~(h << 1);
+  const uint64_t odd_series = ((h + (starts & odd)) ^ h) & h;
+  return h & ((odd_series & odd) | (~odd_series & even));
+}
+#endif
+
 // Decodes rows 0..ymax of columns from 0 while x <= xmax into the draw
 // window. Runs are not cut at the row end. Whatever the header says, only
 // bytes of the draw page's memory (xsize * ysize + 16) are ever written.
@@ -104,6 +129,10 @@ void decode_pixels(pcx_input& in, int32_t xmax, int32_t ymax, uint8_t* row_buf) 
   // The window origin as an offset into the page (any origin is allowed).
   const int64_t origin = int64_t(reinterpret_cast<intptr_t>(DRAWP_WADR) - reinterpret_cast<intptr_t>(DRAWP_ADR));
 
+  // Whether the row before was mostly runs: a run code first then gets the
+  // branch of its own; in rows of mostly single pixels that branch would only
+  // be mispredicted.
+  bool runny = true;
   for (int32_t y = 0; y <= ymax; ++y) {
     const int64_t row = origin + y * xs;
     // Rows never move up the page: once a row starts past the page's memory
@@ -112,8 +141,107 @@ void decode_pixels(pcx_input& in, int32_t xmax, int32_t ymax, uint8_t* row_buf) 
     int32_t x = 0;
     const uint8_t* cur = in.cur;
     size_t pos = in.pos, end = in.end;
+    int32_t runpix = 0;  // pixels of the row written by runs (common case)
     while (x <= xmax) {
       uint32_t b, v;
+#if defined(__SSE2__)
+      // In a row of mostly single pixels, with 128 bytes at hand: the codes
+      // of the next 64 bytes found at once, then taken as spans of single pixels, each
+      // copied as a block, between the runs. A row that ends in the block
+      // leaves the rest to the next row, which looks afresh from its first
+      // code.
+      if (!runny && end - pos >= 128) {
+        const uint8_t* const blk = cur + pos;
+        uint64_t runs = run_codes(blk);
+        uint32_t q = 0;  // the next code in the block
+        bool row_done = false;
+        while (q < 64) {
+          const uint32_t r = runs ? uint32_t(__builtin_ctzll(runs)) : 64;
+          // Singles q .. r - 1 (up to 64 of them; all 64 bytes land in
+          // row_buf, what follows overwrites the extra ones).
+          const int32_t k = int32_t(r - q), room = xmax + 1 - x;
+          std::memcpy(row_buf + x, blk + q, 16);
+          if (k > 16) {
+            std::memcpy(row_buf + x + 16, blk + q + 16, 16);
+            std::memcpy(row_buf + x + 32, blk + q + 32, 16);
+            std::memcpy(row_buf + x + 48, blk + q + 48, 16);
+          }
+          if (k >= room) {  // the row ends among them
+            x += room;
+            q += uint32_t(room);
+            row_done = true;
+            break;
+          }
+          x += k;
+          if (r == 64) {
+            q = 64;
+            break;
+          }
+          // The run code at r and its value (byte 64 at most).
+          b = blk[r] & 0x3Fu;
+          v = blk[r + 1];
+          runs &= runs - 1;
+          q = r + 2;
+          // A run of length 0 still writes one pixel.
+          const uint32_t n = b | (b == 0);
+          fill16(row_buf + x, uint8_t(v));
+          if (n > 16) {
+            fill16(row_buf + x + 16, uint8_t(v));
+            fill16(row_buf + x + 32, uint8_t(v));
+            fill16(row_buf + x + 48, uint8_t(v));
+          }
+          x += int32_t(n);
+          runpix += int32_t(n);
+          if (x > xmax) {
+            row_done = true;
+            break;
+          }
+        }
+        pos += q;
+        if (row_done) break;
+        continue;
+      }
+#endif
+      // Otherwise, with sixteen bytes at hand. In a row of mostly runs
+      // a run code first gets a branch of its own, so that the next code's
+      // place need not wait for this one's bytes; otherwise the single
+      // pixels before the first run code among the next eight are taken at
+      // once (all eight land in row_buf, what follows overwrites the extra
+      // ones), then that run code with its value from the bytes already read.
+      if (end - pos >= 16) {
+        uint64_t w, w2;
+        std::memcpy(&w, cur + pos, 8);
+        std::memcpy(&w2, cur + pos + 8, 8);
+        const uint64_t runs = w & (w << 1) & 0x8080808080808080ULL;
+        int32_t t = 0;
+        if (!(runny && (runs & 0x80))) {
+          std::memcpy(row_buf + x, &w, 8);
+          t = runs ? __builtin_ctzll(runs) >> 3 : 8;
+          const int32_t room = xmax + 1 - x;
+          if (t >= room) {  // the row ends among these single pixels
+            x += room;
+            pos += size_t(room);
+            break;
+          }
+          x += t;
+          pos += size_t(t);
+          if (t == 8) continue;
+        }
+        b = uint32_t(w >> (8 * t)) & 0x3F;
+        v = t < 7 ? uint32_t(w >> (8 * t + 8)) & 0xFF : uint32_t(w2) & 0xFF;
+        pos += 2;
+        // A run of length 0 still writes one pixel.
+        const uint32_t n = b | (b == 0);
+        fill16(row_buf + x, uint8_t(v));
+        if (n > 16) {
+          fill16(row_buf + x + 16, uint8_t(v));
+          fill16(row_buf + x + 32, uint8_t(v));
+          fill16(row_buf + x + 48, uint8_t(v));
+        }
+        x += int32_t(n);
+        runpix += int32_t(n);
+        continue;
+      }
       // Up to eight single pixels at once: the bytes before the first run
       // code among the next eight, no further than the row's end. All eight
       // land in row_buf; the codes that follow overwrite the extra ones.
@@ -160,6 +288,7 @@ void decode_pixels(pcx_input& in, int32_t xmax, int32_t ymax, uint8_t* row_buf) 
       x += int32_t(n);
     }
     in.pos = pos;
+    runny = runpix * 2 > x;
     // Columns 0 .. x - 1 were written; copy the part inside the page.
     int64_t from = row < 0 ? -row : 0, to = row + x <= limit ? x : limit - row;
     if (from < to) std::memcpy(page + row + from, row_buf + from, size_t(to - from));

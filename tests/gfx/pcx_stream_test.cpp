@@ -1,0 +1,76 @@
+// The PCX reader's fast paths against the decoding rules taken one code at a
+// time: random code streams of every mix (single pixels only, escaped values,
+// short and long runs, runs of length 0, runs over the row end), picture
+// widths around the reader's block sizes, and streams longer than its input
+// chunk, decoded into a page wider and taller than the picture.
+#include "gfx/gfx_tool.h"
+#include "gfx/gfxengin.h"
+#include "pcx_files.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace pcxtest;
+
+namespace {
+
+// The rules one code at a time: rows 0..ymax, columns from 0 while
+// x <= xmax, a run written whole even past the row's end.
+void reference(const bytes& data, int xmax, int ymax, bytes& page, int xs) {
+  size_t at = 0;
+  for (int y = 0; y <= ymax; ++y)
+    for (int x = 0; x <= xmax;) {
+      uint8_t b = data[at++], v = b;
+      int n = 1;
+      if (b >= 0xC0) {
+        v = data[at++];
+        n = (b & 0x3F) ? (b & 0x3F) : 1;
+      }
+      for (int k = 0; k < n; ++k) page[size_t(y) * xs + x + k] = v;
+      x += n;
+    }
+}
+
+}  // namespace
+
+TEST(PcxStream, FastPathsFollowTheRules) {
+  std::mt19937 rnd(20261222);
+  const int widths[] = {1, 2, 7, 8, 9, 15, 16, 17, 63, 64, 65, 127, 128, 129, 200, 640, 1000};
+  // Share of run codes, and whether runs are short (1 or 2), any length
+  // (0 to 63) or escaped single values (run of 1 with a value of 192 and up).
+  struct mix {
+    double runs;
+    int kind;
+  };
+  const mix mixes[] = {{0.0, 0}, {0.25, 2}, {0.15, 1}, {0.5, 1}, {0.9, 0}, {1.0, 0}, {0.3, 0}};
+  temp_dir tmp;
+  const std::string path = tmp / "s.pcx";
+  uint8_t pal[768];
+  for (int w : widths)
+    for (const mix& m : mixes) {
+      const int rows = w >= 640 ? 90 : 40;  // the wide ones pass the 64 KB input chunk
+      const int xs = w + 70, ys = rows + 1;  // room for runs past the picture
+      bytes data;
+      // Enough codes for every row whatever the runs: each writes a pixel.
+      for (size_t k = 0; k < size_t(w) * rows; ++k) {
+        if (std::uniform_real_distribution<>(0, 1)(rnd) < m.runs) {
+          int n = m.kind == 0 ? int(rnd() % 64) : m.kind == 1 ? 1 + int(rnd() % 2) : 1;
+          uint8_t v = uint8_t(m.kind == 2 ? 0xC0 + rnd() % 64 : rnd() % 256);
+          data.push_back(uint8_t(0xC0 | n));
+          data.push_back(v);
+        } else {
+          data.push_back(uint8_t(rnd() % 0xC0));
+        }
+      }
+      bytes want(size_t(xs) * ys + 16, 0xEE);
+      reference(data, w - 1, rows - 1, want, xs);
+
+      write_file(path, pcx_file(w - 1, rows - 1, data));
+      bytes page(size_t(xs) * ys + 16, 0xEE);
+      GFX_pagedata[0] = {page.data(), xs, ys};
+      GFX_setdrawpage(0, 0, 0);
+      GFX_loadpcx(path.c_str(), pal);
+      ASSERT_EQ(page, want) << "width " << w << ", runs " << m.runs << " kind " << m.kind;
+    }
+}
