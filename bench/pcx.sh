@@ -8,11 +8,11 @@
 # and the show's own 640 x 480 pictures when the build has made them. Each side decodes in one process of its own; the
 # two take turns for ROUNDS turns and the best median per side is kept. The
 # pixels of both decoders are compared before anything is timed.
-# Usage: bench/pcx.sh [ROUNDS]   (default 3)
+# Usage: bench/pcx.sh [ROUNDS]   (default 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-rounds=${1:-3}
+rounds=${1:-5}
 py=/usr/bin/python3
 
 "$py" -c 'import PIL' 2>/dev/null || { echo "pcx.sh: Pillow is missing (tools/install-deps.sh test installs python3-pil)" >&2; exit 2; }
