@@ -69,7 +69,7 @@ TEST(ArchiveShow, FatalErrorInAMemberStillCleansUp) {
 
 TEST(ArchiveShow, InterruptedShowCleansUp) {
   std::string data = QUILLON_DATA;
-  if (!exists(data + "/quillon.pak")) GTEST_SKIP() << "no data built";
+  ASSERT_TRUE(exists(data + "/quillon.pak")) << "the build makes the data set";
   TempDir work, temp;
   pid_t pid = fork();
   if (pid == 0) {

@@ -293,8 +293,8 @@ TEST_P(Member, EndsCleanly) {
   bool mesh = c.name.rfind("zorbel.", 0) == 0;
   std::string planted = c.mode == "empty" ? "" : s.original(c.name).substr(0, s.original(c.name).size() / 2);
   if (c.mode == "missing") {
-    arjtest::RunResult r = arjtest::run({"/usr/bin/arj", "d", "-y", "quillon.pak", c.name}, s.data);
-    ASSERT_EQ(r.status, 0) << r.out;
+    arjtest::arj({"d", "quillon.pak", c.name}, s.data);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
   } else {
     // A file already there is left alone and is what the part reads.
     spit(s.temp + "/" + c.name, planted);

@@ -43,13 +43,11 @@ wait_hold() {
   return 1
 }
 
-fail=0
-for how in INT TERM close; do
-  case $how in
-    INT) want=130 line="quillon: interrupted, ending the show" ;;
-    TERM) want=143 line="quillon: terminated, ending the show" ;;
-    close) want=0 line="quillon: window closed, ending the show" ;;
-  esac
+# One run: start the show, wait for the hold, end it the given way, check.
+# Prints the problems; returns 2 when only the moment was missed (a busy
+# machine can starve the show long enough to look idle before the hold).
+attempt() {
+  local how=$1 want=$2 line=$3 show code last left
   rm -rf "$work/temp" "$work/trace"
   mkdir "$work/temp"
   TEMP=$work/temp "$bin" --data "$data" --keys "$work/keys" --trace "$work/trace" >"$work/out" 2>"$work/err" &
@@ -57,27 +55,46 @@ for how in INT TERM close; do
   if ! wait_hold $show; then
     echo "$how: the show never reached the hold"
     kill -KILL $show 2>/dev/null || true
-    fail=1
-    continue
+    wait $show || true
+    return 1
   fi
-  if [ $how = close ]; then "$xpoke" close Quillon; else kill -$how $show; fi
+  if [ "$how" = close ]; then "$xpoke" close Quillon; else kill -"$how" $show; fi
   code=0
   wait $show || code=$?
-  problems=()
-  [ $code -eq $want ] || problems+=("exit code $code, expected $want")
-  [ "$(grep -c '^quillon:' "$work/err")" -eq 1 ] && grep -qx "$line" "$work/err" || problems+=("stderr is not the one line: $line")
+  local problems=()
+  [ $code -eq "$want" ] || problems+=("exit code $code, expected $want")
+  { [ "$(grep -c '^quillon:' "$work/err")" -eq 1 ] && grep -qx "$line" "$work/err"; } ||
+    problems+=("stderr is not the one line: $line")
   ! grep -q "Sanitizer\|runtime error" "$work/err" || problems+=("sanitizer report")
-  last=$(grep '"ev":"part"' "$work/trace" | tail -n1)
-  [[ $last == *'"part":"still"'* ]] || problems+=("ended in another step: $last")
   tail -n1 "$work/trace" | grep -qx "{\"ev\":\"exit\",\"code\":$want}" || problems+=("trace does not end with exit $want")
   left=$(ls -A "$work/temp" | grep -v '^pulse-' || true)
   [ -z "$left" ] || problems+=("left behind in TEMP: $left")
   if [ ${#problems[@]} -ne 0 ]; then
-    fail=1
     printf '%s: %s\n' "$how" "${problems[@]}"
     cat "$work/err"
-  else
-    echo "$how: clean end, exit $code"
+    return 1
   fi
+  last=$(grep '"ev":"part"' "$work/trace" | tail -n1)
+  if [[ $last != *'"part":"still"'* ]]; then
+    echo "$how: ended in another step ($last), again"
+    return 2
+  fi
+  echo "$how: clean end in the hold, exit $code"
+}
+
+fail=0
+for how in INT TERM close; do
+  case $how in
+    INT) want=130 line="quillon: interrupted, ending the show" ;;
+    TERM) want=143 line="quillon: terminated, ending the show" ;;
+    close) want=0 line="quillon: window closed, ending the show" ;;
+  esac
+  for try in 1 2 3; do
+    rc=0
+    attempt $how $want "$line" || rc=$?
+    [ $rc -eq 2 ] && [ $try -lt 3 ] && continue
+    [ $rc -eq 0 ] || fail=1
+    break
+  done
 done
 exit $fail

@@ -132,7 +132,7 @@ TEST(Golden, GoldenFileAgreesWithTheParts) {
 
 TEST(Golden, ShowMatchesFrameByFrame) {
   NEED_GOLDEN();
-  if (!have_data()) GTEST_SKIP() << "no data built";
+  ASSERT_TRUE(have_data()) << "the build makes and packs the data set";
   show_record g = golden(), r = run("golden", "");
   EXPECT_EQ(r.exit_code, 0);
   std::vector<std::string> gnames, rnames;
@@ -157,7 +157,7 @@ TEST(Golden, ShowMatchesFrameByFrame) {
 // Escape draw nothing; the title still holds for three seconds.
 TEST(Golden, EscapeHeldFromTheStart) {
   NEED_GOLDEN();
-  if (!have_data()) GTEST_SKIP() << "no data built";
+  ASSERT_TRUE(have_data()) << "the build makes and packs the data set";
   show_record g = golden(), r = run("golden-esc", "0 press esc\n");
   EXPECT_EQ(r.exit_code, 0);
   std::map<std::string, const step*> want;

@@ -99,7 +99,7 @@ class PartEnv : public ::testing::Test {
 };
 
 #define START(escape)                                 \
-  if (!ready) GTEST_SKIP() << "the data set is not complete"; \
+  ASSERT_TRUE(ready) << "the build makes the data set"; \
   key_table[1] = (escape)
 
 struct IntroPart : PartEnv {};

@@ -89,7 +89,7 @@ bool start(bool escape) {
 
 #define START(escape)   \
   in_data_dir data_dir_; \
-  if (!data_dir_.ok || !start(escape)) GTEST_SKIP() << "the data set is not complete"
+  ASSERT_TRUE(data_dir_.ok && start(escape)) << "the build makes the data set"
 
 // The parts that test Escape draw nothing when it is held from the start;
 // the picture part has no test and shows all its frames.

@@ -31,7 +31,7 @@ ShowRun show(const std::string& tag, const std::string& args) {
 }
 
 TEST(Show, TraceFollowsTheSequenceAndRepeats) {
-  if (!have_data()) GTEST_SKIP() << "no data built";
+  ASSERT_TRUE(have_data()) << "the build makes and packs the data set";
   ShowRun a = show("seq", "");
   ASSERT_EQ(a.code, 0) << read_file(a.work + "/stderr.txt");
   std::vector<std::string> steps;
@@ -63,7 +63,7 @@ TEST(Show, TraceFollowsTheSequenceAndRepeats) {
 }
 
 TEST(Show, EscapeScriptAndDumps) {
-  if (!have_data()) GTEST_SKIP() << "no data built";
+  ASSERT_TRUE(have_data()) << "the build makes and packs the data set";
   ShowRun r = show("keys", "--keys keys.txt --dump d --dump-at 1,3 2>/dev/null");
   // (keys.txt does not exist yet: a bad script is a usage error)
   EXPECT_EQ(r.code, 2);

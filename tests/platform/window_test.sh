@@ -3,7 +3,7 @@
 # closing the window ends the show cleanly (exit 0, nothing left in TEMP).
 set -euo pipefail
 bin=$1 data=$2 xpoke=$3
-[ -f "$data/quillon.pak" ] || { echo "no data built: skipped"; exit 77; }
+[ -f "$data/quillon.pak" ] || { echo "no data built"; exit 1; }
 work=$(mktemp -d)
 export TEMP=$work/temp
 mkdir -p "$TEMP"
@@ -30,8 +30,7 @@ for _ in $(seq 300); do
   sleep 0.05
 done
 sleep 0.5
-# The show ended on a file of the extraction directory: the archive is not extracted yet.
-if ! kill -0 $show 2>/dev/null && grep -q "$TEMP/" "$work/out"; then echo "data not extracted: skipped"; exit 77; fi
+kill -0 $show 2>/dev/null || { echo "the show ended before its first still picture:"; cat "$work/out"; exit 1; }
 import -window root "$work/shot.png"
 /usr/bin/python3 - "$work/shot.png" <<'PY'
 import sys

@@ -2,7 +2,7 @@
 # One headless run of the whole show under the sanitizers: exit 0, no report.
 set -euo pipefail
 bin=$1 data=$2
-[ -f "$data/quillon.pak" ] || { echo "no data built: skipped"; exit 77; }
+[ -f "$data/quillon.pak" ] || { echo "no data built"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/temp"
