@@ -4,14 +4,15 @@
 # Pillow: a 640 x 480 and a 2048 x 2048 picture, each in three kinds: smooth
 # (long runs, like the show's drawn backgrounds), photo (a gradient over all
 # 256 colours with a little noise: mostly single pixels, a quarter of them
-# escaped as runs of one) and noise (uniformly random pixels, the worst case). Each side decodes in one process of its own; the
+# escaped as runs of one) and noise (uniformly random pixels, the worst case);
+# and the show's own 640 x 480 pictures when the build has made them. Each side decodes in one process of its own; the
 # two take turns for ROUNDS turns and the best median per side is kept. The
 # pixels of both decoders are compared before anything is timed.
-# Usage: bench/pcx.sh [ROUNDS]   (default 3)
+# Usage: bench/pcx.sh [ROUNDS]   (default 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-rounds=${1:-3}
+rounds=${1:-5}
 py=/usr/bin/python3
 
 "$py" -c 'import PIL' 2>/dev/null || { echo "pcx.sh: Pillow is missing (tools/install-deps.sh test installs python3-pil)" >&2; exit 2; }
@@ -45,6 +46,10 @@ for w, h in ((640, 480), (2048, 2048)):
         im.putpalette(pal)
         im.save('%s/%s_%dx%d.pcx' % (out, name, w, h))
 PY
+# The show's own 640 x 480 pictures too, when the build has made them.
+for f in screen1 setup title; do
+  [ -f "$root/build/data/$f.pcx" ] && cp "$root/build/data/$f.pcx" "$work/show-${f}_640x480.pcx"
+done
 files=$(cd "$work" && ls -- *.pcx | sort -t_ -k2 -n)
 
 # The same pixels from both decoders.

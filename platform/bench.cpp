@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,17 +28,36 @@ double ms_since(bench_clock::time_point a, bench_clock::time_point b) {
 // The unavoidable work of one presentation: restore the 640 x 480 background
 // from the band, then copy the view window to the frame buffer. Median of
 // several batches, in microseconds.
+//
+// The buffers are laid out as the show's are: a 640 x 1020 page with the band
+// at row 530, and a separate screen, each starting 16 bytes past a 4 KB
+// boundary (where the allocator puts large blocks). Where the buffers lie
+// matters: three blocks of 307200 bytes one after another in the heap put
+// each source 16 bytes behind its destination modulo 4 KB, and every load
+// then waits on the store before it (4 KB aliasing), which made the copies
+// five times slower at the end of a run than at its start.
 double measure_floor() {
-  std::vector<uint8_t> band(640 * 480), frame(640 * 480), screen(640 * 480);
-  for (size_t i = 0; i < band.size(); ++i) band[i] = uint8_t(i * 31 + 7);
+  constexpr size_t PAGE = 640 * 1020 + 16, SCREEN = 640 * 480, FRAME = 640 * 480;
+  uint8_t* page_mem = static_cast<uint8_t*>(std::aligned_alloc(4096, PAGE + 4096));
+  uint8_t* screen_mem = static_cast<uint8_t*>(std::aligned_alloc(4096, SCREEN + 4096));
+  if (!page_mem || !screen_mem) {
+    std::free(page_mem);
+    std::free(screen_mem);
+    return 0;
+  }
+  uint8_t* const page = page_mem + 16;
+  uint8_t* const screen = screen_mem + 16;
+  uint8_t* const band = page + 530 * 640;
+  for (size_t i = 0; i < PAGE; ++i) page[i] = uint8_t(i * 31 + 7);
+  std::memset(screen, 0, SCREEN);
   std::vector<double> batches;
   const int reps = 200;
   for (int b = 0; b < 15; ++b) {
     auto t0 = bench_clock::now();
     for (int r = 0; r < reps; ++r) {
-      std::memcpy(frame.data(), band.data(), frame.size());
-      frame[r % frame.size()] ^= 1;  // keep the copies from being folded away
-      std::memcpy(screen.data(), frame.data(), screen.size());
+      std::memcpy(page, band, FRAME);
+      page[r] ^= 1;  // keep the copies from being folded away
+      std::memcpy(screen, page, FRAME);
     }
     auto t1 = bench_clock::now();
     batches.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count() / reps);
@@ -45,6 +65,8 @@ double measure_floor() {
   std::sort(batches.begin(), batches.end());
   volatile uint8_t sink = screen[12345];
   (void)sink;
+  std::free(page_mem);
+  std::free(screen_mem);
   return batches[batches.size() / 2];
 }
 
