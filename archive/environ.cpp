@@ -30,9 +30,11 @@ size_t file_write(const void* buf, size_t size, size_t count, FILE* f) { return 
 void* xmalloc(size_t size) { return std::malloc(size); }
 
 int file_exists(const char* name) {
-  FILE* f = std::fopen(name, "rb");
-  if (!f) return 0;
-  std::fclose(f);
+  // Opened without waiting: a FIFO under a member's name (no writer) is
+  // there all the same, and must not hold up the extraction.
+  int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return 0;
+  ::close(fd);
   return 1;
 }
 

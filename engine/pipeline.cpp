@@ -52,7 +52,7 @@ void load_mesh(const char* name, std::initializer_list<meshobj> objects) {
   struct closer {
     void operator()(FILE* f) const { std::fclose(f); }
   };
-  std::unique_ptr<FILE, closer> file(std::fopen(fname, "rb"));
+  std::unique_ptr<FILE, closer> file(sys_open_data(fname));
   if (!file) mesh_fail("cannot be opened");
   FILE* f = file.get();
 

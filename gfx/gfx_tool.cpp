@@ -302,7 +302,7 @@ int GFX_loadpcx(const char* filename, uint8_t* pal) {
   mem_ptr input(static_cast<uint8_t*>(std::malloc(PCX_CHUNK)));
   if (!header || !input) out_of_memory();
 
-  file_ptr f(std::fopen(filename, "rb"));
+  file_ptr f(sys_open_data(filename));
   if (!f) {
     std::fprintf(stderr, "Can't open %s\n", filename);
     sys_exit(1);

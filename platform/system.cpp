@@ -2,6 +2,11 @@
 
 #include "platform/video.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +89,22 @@ void delay(unsigned ms) {
     unsigned long long left = end - now;
     std::this_thread::sleep_for(std::chrono::milliseconds(left < 10 ? left : 10));
   }
+}
+
+std::FILE* sys_open_data(const char* name) {
+  // O_NONBLOCK keeps the open of a FIFO without a writer from waiting.
+  int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* f = fdopen(fd, "rb");
+  if (!f) close(fd);
+  return f;
 }
 
 std::string sys_temp_dir() {

@@ -1,6 +1,7 @@
 // Process-level services: the one way out of the program, signals, the clock
 // and the temporary directory.
 #pragma once
+#include <cstdio>
 #include <string>
 
 // Ends the process with the given code. The shutdown registered with
@@ -27,6 +28,11 @@ void delay(unsigned ms);
 // Milliseconds of the show's clock (virtual when headless).
 unsigned long long sys_clock_ms();
 void sys_clock_advance(unsigned ms);
+
+// Opens a data file for binary reading, but only a regular file (or a link
+// to one): a FIFO or device planted under a data file's name in a shared
+// directory must neither block the show nor feed it. Null otherwise.
+std::FILE* sys_open_data(const char* name);
 
 // The directory that stands in for "c:" when TEMP is unset or empty.
 std::string sys_temp_dir();

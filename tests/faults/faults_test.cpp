@@ -66,8 +66,10 @@ std::map<std::string, std::string> snapshot(const std::string& dir) {
       s[rel] = "link " + fs::read_symlink(it->path()).string();
     else if (fs::is_directory(st))
       s[rel] = "dir";
-    else
+    else if (fs::is_regular_file(st))
       s[rel] = "file " + testrun::read_file(it->path().string());
+    else
+      s[rel] = "special";
   }
   return s;
 }
@@ -470,6 +472,30 @@ TEST(Faults, TempHoldsMemberNames) {
     Outcome o = s.run({});
     expect_clean_end(s, o, 1, "quillon: mesh file .*/zorbel\\.1: cannot be opened");
     EXPECT_TRUE(fs::is_empty(s.work + "/outside"));
+  }
+}
+
+// A FIFO or a directory under a member's name is left alone too, and the
+// part that needs the member cannot open it; nothing waits for a writer.
+TEST(Faults, TempHoldsSpecialFiles) {
+  NEED_DATA();
+  const struct {
+    const char *name, *kind, *err;
+  } cases[] = {
+      {"zorbel.1", "fifo", "quillon: mesh file .*/zorbel\\.1: cannot be opened"},
+      {"screen1.pcx", "fifo", "Can't open .*/screen1\\.pcx"},
+      {"zorbel.1", "dir", "quillon: mesh file .*/zorbel\\.1: cannot be opened"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.name);
+    Scene s;
+    std::string path = s.temp + "/" + c.name;
+    if (std::string(c.kind) == "fifo")
+      ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    else
+      fs::create_directory(path);
+    Outcome o = s.run({});
+    expect_clean_end(s, o, 1, c.err);
   }
 }
 
