@@ -92,6 +92,16 @@ void GFX_wipearea(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t colour) {
 void GFX_copyarea(int32_t dx, int32_t dy, int32_t w, int32_t h, uint8_t srcpage, int32_t sx, int32_t sy) {
   if (w <= 0 || h <= 0) return;
   pagerec& s = page_of(srcpage);
+  uint8_t* const dst = DRAWP_WADR + intptr_t(dy) * DRAWP_XSIZE + dx;
+  const uint8_t* const src = s.adr + intptr_t(sy) * s.xsize + sx;
+  // Full rows on both sides are one run of bytes; copied top to bottom they
+  // give what one block move gives, unless the destination overlaps the
+  // source from below (then the rows read bytes already overwritten).
+  const uintptr_t d = reinterpret_cast<uintptr_t>(dst), f = reinterpret_cast<uintptr_t>(src);
+  if (w == DRAWP_XSIZE && w == s.xsize && (d <= f || d >= f + uintptr_t(w) * uintptr_t(h))) {
+    std::memmove(dst, src, size_t(w) * size_t(h));
+    return;
+  }
   for (int32_t r = 0; r < h; ++r)
     std::memmove(DRAWP_WADR + intptr_t(dy + r) * DRAWP_XSIZE + dx, s.adr + intptr_t(sy + r) * s.xsize + sx, size_t(w));
 }

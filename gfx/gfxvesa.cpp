@@ -135,7 +135,18 @@ void VGA_show_viewp() {
       window = dos_linear(0xA0000);
     }
     if (show_width <= 65536 - at) {
-      std::memcpy(window + at, src, show_width);
+      // Rows that follow each other without a gap on both sides (the page as
+      // wide as the show area and the scan line) and fit into this bank are
+      // one block: the same bytes as row by row.
+      uint32_t rows = 1;
+      if (uint32_t(stride) == show_width && vesa_bytes_per_line == show_width) {
+        rows = (65536 - at - show_width) / show_width + 1;
+        if (rows > show_height - row) rows = show_height - row;
+      }
+      std::memcpy(window + at, src, size_t(rows) * show_width);
+      src += intptr_t(rows - 1) * stride;
+      offset += (rows - 1) * vesa_bytes_per_line;
+      row += rows - 1;
     } else {
       uint32_t first = 65536 - at;
       std::memcpy(window + at, src, first);
