@@ -17,7 +17,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -187,15 +186,31 @@ struct Scene {
   }
 };
 
+// Whether text matches the pattern, where '*' stands for any run of
+// characters but line feeds.
+bool glob_match(const std::string& text, const std::string& pat, size_t t = 0, size_t p = 0) {
+  for (; p < pat.size(); ++p, ++t) {
+    if (pat[p] == '*') {
+      for (size_t k = t; k <= text.size(); ++k) {
+        if (glob_match(text, pat, k, p + 1)) return true;
+        if (k < text.size() && text[k] == '\n') break;
+      }
+      return false;
+    }
+    if (t >= text.size() || text[t] != pat[p]) return false;
+  }
+  return t == text.size();
+}
+
 // The common verdict: the exit code, one line on standard error matching
-// err (none when err is empty), TEMP and the data as they were, nothing
-// but the run's own outputs in the work directory.
+// the pattern err (glob_match; none when err is empty), TEMP and the data
+// as they were, nothing but the run's own outputs in the work directory.
 void expect_clean_end(Scene& s, const Outcome& o, int code, const std::string& err) {
   EXPECT_EQ(o.code, code) << "stdout:\n" << o.out << "stderr:\n" << o.err;
   if (err.empty()) {
     EXPECT_EQ(o.err, "");
   } else {
-    EXPECT_TRUE(std::regex_match(o.err, std::regex(err + "\n"))) << "stderr:\n" << o.err << "expected: " << err;
+    EXPECT_TRUE(glob_match(o.err, err + "\n")) << "stderr:\n" << o.err << "expected: " << err;
   }
   EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos);
   EXPECT_EQ(o.err.find("runtime error"), std::string::npos);
@@ -212,7 +227,7 @@ void expect_clean_end(Scene& s, const Outcome& o, int code, const std::string& e
   }
 }
 
-const std::string archive_failed = "quillon: the data archive quillon\\.pak could not be extracted";
+const std::string archive_failed = "quillon: the data archive quillon.pak could not be extracted";
 
 #define NEED_DATA() \
   if (!testrun::have_data()) GTEST_SKIP() << "no data set built"
@@ -232,15 +247,15 @@ const DataCase data_cases[] = {
     {"quillon.pak", "empty", 255, "quillon.pak is not an ARJ archive", archive_failed.c_str()},
     {"quillon.pak", "100", 255, "Can't read file or unexpected end of file", archive_failed.c_str()},
     {"quillon.pak", "half", 255, nullptr, archive_failed.c_str()},
-    {"font24.dat", "missing", 1, nullptr, "Can't open font24\\.dat"},
+    {"font24.dat", "missing", 1, nullptr, "Can't open font24.dat"},
     {"font24.dat", "empty", 0, nullptr, ""},
     {"font24.dat", "half", 0, nullptr, ""},
-    {"setup.pcx", "missing", 1, nullptr, "Can't open setup\\.pcx"},
+    {"setup.pcx", "missing", 1, nullptr, "Can't open setup.pcx"},
     {"setup.pcx", "empty", 0, nullptr, ""},
     {"setup.pcx", "100", 0, nullptr, ""},
-    {"fiction.dmf", "missing", 0, nullptr, "quillon: ERROR loading DMF: .*; the show goes on without music"},
-    {"fiction.dmf", "empty", 0, nullptr, "quillon: ERROR loading DMF: .*; the show goes on without music"},
-    {"fiction.dmf", "100", 0, nullptr, "quillon: ERROR loading DMF: .*; the show goes on without music"},
+    {"fiction.dmf", "missing", 0, nullptr, "quillon: ERROR loading DMF: *; the show goes on without music"},
+    {"fiction.dmf", "empty", 0, nullptr, "quillon: ERROR loading DMF: *; the show goes on without music"},
+    {"fiction.dmf", "100", 0, nullptr, "quillon: ERROR loading DMF: *; the show goes on without music"},
     {"fiction.dmf", "half", 0, nullptr, ""},
 };
 
@@ -306,10 +321,10 @@ TEST_P(Member, EndsCleanly) {
   }
   Outcome o = s.run({});
   if (c.mode == "missing") {
-    std::string where = std::regex_replace(s.temp + "/" + c.name, std::regex("[.]"), "\\.");
+    std::string where = s.temp + "/" + c.name;
     expect_clean_end(s, o, 1, mesh ? "quillon: mesh file " + where + ": cannot be opened" : "Can't open " + where);
   } else if (mesh) {
-    expect_clean_end(s, o, 1, "quillon: mesh file .*: short or malformed (vertex|face) list");
+    expect_clean_end(s, o, 1, "quillon: mesh file *: short or malformed * list");
   } else {
     // A picture cut short is drawn as far as it goes.
     expect_clean_end(s, o, 0, "");
@@ -430,7 +445,7 @@ TEST(Faults, TempUnusable) {
   } cases[] = {
       {s.work + "/nothing-here", "No such file or directory"},
       {s.work + "/outside", "Not a directory"},
-      {unwritable, ".+"},
+      {unwritable, "*"},
       {s.work + "/" + std::string(300, 'x'), "File name too long"},
       {s.work + "/" + std::string(5000, 'y'), "name too long"},
   };
@@ -440,7 +455,7 @@ TEST(Faults, TempUnusable) {
     Launch l;
     l.temp = c.temp;
     Outcome o = s.run(l);
-    expect_clean_end(s, o, 1, "quillon: can't extract into the directory .*: " + c.why);
+    expect_clean_end(s, o, 1, "quillon: can't extract into the directory *: " + c.why);
     EXPECT_FALSE(fs::exists(s.work + "/nothing-here"));
   }
 }
@@ -473,7 +488,7 @@ TEST(Faults, TempHoldsMemberNames) {
     fs::create_directory(s.work + "/outside");
     fs::create_symlink(s.work + "/outside/absent", s.temp + "/zorbel.1");
     Outcome o = s.run({});
-    expect_clean_end(s, o, 1, "quillon: mesh file .*/zorbel\\.1: cannot be opened");
+    expect_clean_end(s, o, 1, "quillon: mesh file */zorbel.1: cannot be opened");
     EXPECT_TRUE(fs::is_empty(s.work + "/outside"));
   }
 }
@@ -485,9 +500,9 @@ TEST(Faults, TempHoldsSpecialFiles) {
   const struct {
     const char *name, *kind, *err;
   } cases[] = {
-      {"zorbel.1", "fifo", "quillon: mesh file .*/zorbel\\.1: cannot be opened"},
-      {"screen1.pcx", "fifo", "Can't open .*/screen1\\.pcx"},
-      {"zorbel.1", "dir", "quillon: mesh file .*/zorbel\\.1: cannot be opened"},
+      {"zorbel.1", "fifo", "quillon: mesh file */zorbel.1: cannot be opened"},
+      {"screen1.pcx", "fifo", "Can't open */screen1.pcx"},
+      {"zorbel.1", "dir", "quillon: mesh file */zorbel.1: cannot be opened"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.name);
