@@ -31,12 +31,12 @@ static inline int32_t bright32(int32_t i) { return uint32_t(i) < 361 ? Rcbright3
 
 void spoly3(const scrvert* S, int c0, int c1, int c2) {
   const int32_t val[3][1] = {{c0}, {c1}, {c2}};
-  poly3<1>(S, val, [](uint8_t* px, const int32_t* v) { *px = uint8_t((v[0] >> 16) & 255); });
+  poly3<1>(S, val, [](uint8_t* px, auto v) { *px = uint8_t((v[0] >> 16) & 255); });
 }
 
 void Texture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int t) {
   const int32_t val[3][2] = {{ua, va}, {ub, vb}, {uc, vc}};
-  poly3<2>(S, val, [t](uint8_t* px, const int32_t* v) {
+  poly3<2>(S, val, [t](uint8_t* px, auto v) {
     uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
     if (c != 0) *px = c;  // texel 0 is transparent
   });
@@ -44,7 +44,7 @@ void Texture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int
 
 void GorTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int sa, int sb, int sc, int t) {
   const int32_t val[3][3] = {{ua, va, sa}, {ub, vb, sb}, {uc, vc, sc}};
-  poly3<3>(S, val, [t](uint8_t* px, const int32_t* v) {
+  poly3<3>(S, val, [t](uint8_t* px, auto v) {
     uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
     if (c == 0) return;
     int32_t s = c + (v[2] >> 16);
@@ -58,7 +58,7 @@ void mTexture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, in
   const int32_t val[3][2] = {{ua, va}, {ub, vb}, {uc, vc}};
   // The amplitude is read once per triangle: a pixel store could alias it.
   const int32_t amp = mul32(rndm, 65536);
-  poly3<2>(S, val, [amp](uint8_t* px, const int32_t* v) {
+  poly3<2>(S, val, [amp](uint8_t* px, auto v) {
     // Row values stay within 0 .. 256 << 16, so U and V index stab and ctab
     // (361 entries) directly.
     const int32_t uf = v[0], U = v[0] >> 16, V = v[1] >> 16;
@@ -74,14 +74,14 @@ void mTexture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, in
 
 void V_Fastphong_poly3(const scrvert* S, int aa, int ab, int ac) {
   const int32_t val[3][1] = {{aa}, {ab}, {ac}};
-  poly3<1>(S, val, [](uint8_t* px, const int32_t* v) {
+  poly3<1>(S, val, [](uint8_t* px, auto v) {
     *px = uint8_t(32 + bright75(v[0] >> 16));
   });
 }
 
 void PhongTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int aa, int ab, int ac, int t) {
   const int32_t val[3][3] = {{ua, va, aa}, {ub, vb, ab}, {uc, vc, ac}};
-  poly3<3>(S, val, [t](uint8_t* px, const int32_t* v) {
+  poly3<3>(S, val, [t](uint8_t* px, auto v) {
     uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
     if (c == 0) return;
     int32_t s = c + bright32(v[2] >> 16);
@@ -91,7 +91,7 @@ void PhongTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, in
 
 void Bump_poly3(const scrvert* S, int aa, int ab, int ac, int ua, int va, int ub, int vb, int uc, int vc) {
   const int32_t val[3][3] = {{aa, ua, va}, {ab, ub, vb}, {ac, uc, vc}};
-  poly3<3>(S, val, [](uint8_t* px, const int32_t* v) {
+  poly3<3>(S, val, [](uint8_t* px, auto v) {
     // A height lowers the angle by up to 31 degrees; below 0 it wraps to
     // the end of the table, where the cosine is near 1 again.
     int32_t i = sub32(v[0] >> 16, height(v[1] >> 16, v[2] >> 16) / 8);

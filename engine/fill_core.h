@@ -2,6 +2,7 @@
 // side choice, the 8.8 edge walk into the edge tables and the 16.16 row
 // fill. A filler is its values (up to three per corner) and its pixel rule.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "engine/fill.h"
@@ -67,8 +68,8 @@ inline void walk_edge(hullrec* h, const scrvert& S, const scrvert& E, const int3
 }
 
 // Draws the triangle S[0], S[1], S[2] with val[k] the N values of corner k.
-// rule(px, v) computes one pixel from the 16.16 row values v (as signed
-// 32-bit integers) and may write it at px, the pixel's place in the draw
+// rule(px, v) computes one pixel from the 16.16 row values v (a
+// std::array of signed 32-bit integers, by value) and may write it at px, the pixel's place in the draw
 // window (GFX_setpixel's address, taken once per row). It is called only
 // for 0 < x < 640 and 0 < y < 480.
 template <int N, class Rule>
@@ -120,7 +121,9 @@ inline void poly3(const scrvert* S, const int32_t (&val)[3][N], Rule&& rule) {
     const hullrec& r = poly_hullxe[y];
     const int32_t xs = l.x, xe = r.x;
     const int32_t w = xe - xs;
-    int32_t value[N], step[N];
+    // By value, so that the pixel stores (bytes, which may alias anything
+    // whose address is taken) leave the values in registers.
+    std::array<int32_t, N> value, step;
     for (int j = 0; j < N; ++j) {
       // 0x7F00: just under one half, added before the pixel rule truncates.
       value[j] = int32_t(l.v[j]) * 256 + 0x7F00;

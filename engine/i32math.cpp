@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 int32_t SinTab[255], CosTab[255];
 double Rctab[361];
 uint8_t Rcbright75[361], Rcbright32[361];
@@ -84,6 +88,31 @@ void Normierevektor(int32_t x, int32_t y, int32_t z, vec3* out) {
   out->x = int32_t((int64_t(x) * k) >> 16);
   out->y = int32_t((int64_t(y) * k) >> 16);
   out->z = int32_t((int64_t(z) * k) >> 16);
+}
+
+void Normierevektor_all(vec3* v, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Lane by lane the scalar code: products by the power of two 1 / 65536,
+  // (x^2 + y^2) + z^2, the square root and the quotient, each correctly
+  // rounded in both forms; the truncating conversion gives INT32_MIN out of
+  // range in both. A lane whose sum is not above 0 keeps its vector.
+  const __m128d scale = _mm_set1_pd(1.0 / 65536), num = _mm_set1_pd(65536.0);
+  for (; i + 1 < n; i += 2) {
+    vec3& a = v[i];
+    vec3& b = v[i + 1];
+    const __m128d fx = _mm_mul_pd(_mm_cvtepi32_pd(_mm_setr_epi32(a.x, b.x, 0, 0)), scale);
+    const __m128d fy = _mm_mul_pd(_mm_cvtepi32_pd(_mm_setr_epi32(a.y, b.y, 0, 0)), scale);
+    const __m128d fz = _mm_mul_pd(_mm_cvtepi32_pd(_mm_setr_epi32(a.z, b.z, 0, 0)), scale);
+    const __m128d s = _mm_add_pd(_mm_add_pd(_mm_mul_pd(fx, fx), _mm_mul_pd(fy, fy)), _mm_mul_pd(fz, fz));
+    const __m128i k = _mm_cvttpd_epi32(_mm_div_pd(num, _mm_sqrt_pd(s)));
+    const int positive = _mm_movemask_pd(_mm_cmpgt_pd(s, _mm_setzero_pd()));
+    const int32_t ka = _mm_cvtsi128_si32(k), kb = _mm_cvtsi128_si32(_mm_srli_si128(k, 4));
+    if (positive & 1) a = {int32_t((int64_t(a.x) * ka) >> 16), int32_t((int64_t(a.y) * ka) >> 16), int32_t((int64_t(a.z) * ka) >> 16)};
+    if (positive & 2) b = {int32_t((int64_t(b.x) * kb) >> 16), int32_t((int64_t(b.y) * kb) >> 16), int32_t((int64_t(b.z) * kb) >> 16)};
+  }
+#endif
+  for (; i < n; ++i) Normierevektor(v[i].x, v[i].y, v[i].z, &v[i]);
 }
 
 static int32_t wave(int32_t t) {

@@ -22,6 +22,9 @@ void Calcnormvek(const vertexrec& P1, const vertexrec& P2, const vertexrec& P3, 
 // Unit vector in 16.16; a zero vector leaves out untouched. out may alias
 // the input's storage (the arguments are taken by value).
 void Normierevektor(int32_t x, int32_t y, int32_t z, vec3* out);
+// Normierevektor in place on v[0 .. n - 1], two vectors at a time where the
+// processor can: the same double operations, so the same results.
+void Normierevektor_all(vec3* v, int n);
 
 // A double truncated toward zero to 32 bits. Values outside the range and
 // NaN give INT32_MIN, what the FPU's conversion stores for them, so that the

@@ -105,10 +105,14 @@ void transform_vertices(int first, int count) {
 
 int face_pass(int first, int count) {
   int visible = 0;
+  // Every normal first, then all of them normalised at once, then the test.
   for (int f = first; f < first + count; ++f) {
     const facerec& r = facelist[f];
     Calcnormvek(p[r.a], p[r.b], p[r.c], &norms[f]);
-    Normierevektor(norms[f].x, norms[f].y, norms[f].z, &norms[f]);
+  }
+  if (count > 0) Normierevektor_all(&norms[first], count);
+  for (int f = first; f < first + count; ++f) {
+    const facerec& r = facelist[f];
     // z = 0 counts as facing the viewer.
     if (norms[f].z * (1.0 / 65536) < 0) continue;
     indx[visible].face = f;
@@ -130,7 +134,7 @@ void vertex_normal_pass(int firstvert, int nverts, int firstface, int nfaces) {
       gnorm[c].z = add32(gnorm[c].z, n.z);
     }
   }
-  for (int i = firstvert; i < firstvert + nverts; ++i) Normierevektor(gnorm[i].x, gnorm[i].y, gnorm[i].z, &gnorm[i]);
+  if (nverts > 0) Normierevektor_all(&gnorm[firstvert], nverts);
 }
 
 // Hoare partition around the middle key; the upper part loops instead of

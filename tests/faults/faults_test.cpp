@@ -87,7 +87,8 @@ struct Outcome {
 
 struct Launch {
   std::vector<std::string> args;
-  // TEMP and TMPDIR: a value, or unset.
+  // TEMP: the scene's own unless given; TMPDIR: inherited unless given.
+  // The value "<unset>" removes the variable.
   std::optional<std::string> temp, tmpdir;
   rlim_t fsize = RLIM_INFINITY;
   int signal = 0;
@@ -127,6 +128,8 @@ struct Scene {
     std::vector<std::string> argv{QUILLON_BIN, "--headless", "--data", data, "--trace", work + "/trace"};
     if (l.args.empty()) l.args = {"--keys", work + "/esc"};
     argv.insert(argv.end(), l.args.begin(), l.args.end());
+    // What the run must leave as it is: the scene as first run, or as the
+    // test froze it.
     if (temp_before.empty() && data_before.empty()) freeze();
 
     std::fflush(nullptr);
