@@ -27,11 +27,17 @@ inline int32_t add32(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32
 inline int32_t sub32(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 inline int32_t mul32(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
 
+// The rows of the edge tables that the row fill reads: pixels are drawn on
+// rows 1 .. 479 only.
+constexpr int32_t FILLROW0 = 1, FILLROW1 = 479;
+
 // Walks the edge from S[s] to S[e] into table h, values val[s] to val[e].
-// Rows outside the table are stepped over without being written: the
-// entries of the rows inside are exactly those of the full walk, because
-// the accumulators after k steps are the starting values plus k steps
-// (wrapping sums and products agree).
+// Only the rows the fill reads (FILLROW0 .. FILLROW1) are written; the others
+// are stepped over. The entries written are exactly those of the full walk,
+// because the accumulators after k steps are the starting values plus k
+// steps (wrapping sums and products agree). Every row of a triangle's span
+// is written by its long side and by one of its short sides before the fill
+// reads it, so no entry outlives the triangle that wrote it.
 template <int N>
 inline void walk_edge(hullrec* h, const scrvert& S, const scrvert& E, const int32_t* vs, const int32_t* ve) {
   const int32_t ys = S.y, ye = E.y;
@@ -42,14 +48,14 @@ inline void walk_edge(hullrec* h, const scrvert& S, const scrvert& E, const int3
     stepx = mul32(sub32(E.x, S.x), 256) / n;
     for (int j = 0; j < N; ++j) stepv[j] = mul32(sub32(ve[j], vs[j]), 256) / n;
   }
-  // Steps k = 0 .. n, row ys + dir * k; only rows 0 .. HULLROWS - 1 are kept.
+  // Steps k = 0 .. n, row ys + dir * k; only rows FILLROW0 .. FILLROW1 are kept.
   int32_t k0 = 0, k1 = n;
   if (dir > 0) {
-    if (ys < 0) k0 = -ys;
-    if (ys + n > HULLROWS - 1) k1 = HULLROWS - 1 - ys;
+    if (ys < FILLROW0) k0 = FILLROW0 - ys;
+    if (ys + n > FILLROW1) k1 = FILLROW1 - ys;
   } else {
-    if (ys > HULLROWS - 1) k0 = ys - (HULLROWS - 1);
-    if (ys - n < 0) k1 = ys;
+    if (ys > FILLROW1) k0 = ys - FILLROW1;
+    if (ys - n < FILLROW0) k1 = ys - FILLROW0;
   }
   if (k0 > k1) return;
   int32_t xacc = add32(mul32(S.x, 256), mul32(stepx, k0));
@@ -94,6 +100,18 @@ inline void poly3(const scrvert* S, const int32_t (&val)[3][N], Rule&& rule) {
     top = mid;
     mid = t;
   }
+  // A triangle that lies wholly above, below, left or right of the pixels
+  // drawn (rows 1 .. 479, columns 1 .. 639) draws nothing: every row of the
+  // fill lies between its top and bottom corner, and every edge column
+  // between the columns of the edge's ends (the walk's steps truncate toward
+  // zero, so the accumulator never passes the far end). It writes only the
+  // edge tables, which no later triangle reads before writing them itself.
+  {
+    const int32_t x0 = S[0].x, x1 = S[1].x, x2 = S[2].x;
+    const int32_t xmin = x0 < x1 ? (x0 < x2 ? x0 : x2) : (x1 < x2 ? x1 : x2);
+    const int32_t xmax = x0 > x1 ? (x0 > x2 ? x0 : x2) : (x1 > x2 ? x1 : x2);
+    if (S[bot].y < FILLROW0 || S[top].y > FILLROW1 || xmax < 1 || xmin > 639) return;
+  }
   // The slopes only choose the sides; the divisors are the row counts + 1.
   const int32_t smid = mul32(sub32(S[mid].x, S[top].x), 65536) / (S[mid].y - S[top].y + 1);
   const int32_t slong = mul32(sub32(S[bot].x, S[top].x), 65536) / (S[bot].y - S[top].y + 1);
@@ -114,8 +132,8 @@ inline void poly3(const scrvert* S, const int32_t (&val)[3][N], Rule&& rule) {
   // Rows outside 1 .. 479 write no pixel, and each row starts afresh from
   // its table entries, so the fill runs over the visible rows only.
   int32_t y0 = S[top].y, y1 = S[bot].y;
-  if (y0 < 1) y0 = 1;
-  if (y1 > 479) y1 = 479;
+  if (y0 < FILLROW0) y0 = FILLROW0;
+  if (y1 > FILLROW1) y1 = FILLROW1;
   for (int32_t y = y0; y <= y1; ++y) {
     const hullrec& l = poly_hullxs[y];
     const hullrec& r = poly_hullxe[y];

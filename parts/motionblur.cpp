@@ -21,14 +21,28 @@ void blur_figure(int32_t ay) {
 void blur_show() {
   // A cell that has dropped to -1 is neither shown nor lowered again until
   // the figure covers it.
-  for (int y = 0; y < 256; ++y)
-    for (int x = 0; x < 256; ++x) {
-      int32_t& c = buf[x * 256 + y];
-      if (c > 0) {
-        GFX_setpixel(x + 193, y + 113, uint8_t(c));
-        c -= 4;
+  //
+  // Every cell writes its own pixel and changes only itself, so the cells are
+  // taken in the order they lie in memory (column by column, x outer): the
+  // same pixels and cells as row by row, without a 1 KB stride per cell. Runs
+  // of cells that show nothing are passed over four at a time.
+  uint8_t* const window = DRAWP_WADR;
+  const intptr_t stride = DRAWP_XSIZE;
+  for (int x = 0; x < 256; ++x) {
+    int32_t* const col = &buf[x * 256];
+    uint8_t* const px = window + 113 * stride + (x + 193);
+    for (int y = 0; y < 256; y += 4) {
+      if ((col[y] > 0) | (col[y + 1] > 0) | (col[y + 2] > 0) | (col[y + 3] > 0)) {
+        for (int k = y; k < y + 4; ++k) {
+          int32_t& c = col[k];
+          if (c > 0) {
+            px[k * stride] = uint8_t(c);
+            c -= 4;
+          }
+        }
       }
     }
+  }
 }
 
 void MotionBlur() {
