@@ -528,6 +528,27 @@ TEST(Faults, DiskFullDuringExtraction) {
   EXPECT_NE(o.out.find("\n\nCan't write file. Disk full?\n"), std::string::npos) << o.out;
 }
 
+// A real full disk: TEMP on a 256 KB tmpfs in a mount namespace of the
+// run's own (skipped where the system allows none). The namespace and its
+// file system go with the run, so what the show left there is listed inside.
+TEST(Faults, DiskFullOnASmallFileSystem) {
+  NEED_DATA();
+  Scene s;
+  s.freeze();
+  const char* script =
+      "mount -t tmpfs -o size=256k tmpfs \"$1\" 2>/dev/null || exit 77; cd \"$2\" || exit 1; "
+      "TEMP=\"$1\" \"$3\" --headless --data \"$4\" >stdout.txt 2>stderr.txt; echo \"code $?\"; ls -A \"$1\"";
+  arjtest::RunResult r =
+      arjtest::run({"/usr/bin/unshare", "-rm", "/bin/sh", "-c", script, "sh", s.temp, s.work, QUILLON_BIN, s.data},
+                   s.work);
+  if (r.status != 0) GTEST_SKIP() << "no mount namespace with a tmpfs here";
+  EXPECT_EQ(r.out, "code 255\n") << "the exit code, then what was left in TEMP";
+  EXPECT_NE(slurp(s.work + "/stdout.txt").find("\n\nCan't write file. Disk full?\n"), std::string::npos)
+      << slurp(s.work + "/stdout.txt");
+  EXPECT_EQ(slurp(s.work + "/stderr.txt"), archive_failed + "\n");
+  EXPECT_EQ(snapshot(s.temp), s.temp_before);
+}
+
 // ---- Interruptions -------------------------------------------------------------
 
 // The last step the trace saw begin: its "part" events close each step.
