@@ -1,7 +1,7 @@
 // The triangle fillers: one scan-conversion core (engine/fill_core.h), one
 // pixel rule per filler, and the projecting front ends. Pixels are clipped
-// to 0 < x < 640, 0 < y < 480; rows outside the edge tables (below 0, from
-// 3000 on) are stepped over by the edge walk, never written. A front end
+// to 0 < x < 640, 0 < y < 480; the edges are walked over the visible rows
+// only, with the accumulators they have there. A front end
 // skips a triangle with a corner on the eye plane (z = Zc), which has no
 // projection.
 #pragma once
