@@ -18,7 +18,23 @@ void Calrotxmat(int angle, int32_t* m);
 void Calrotymat(int angle, int32_t* m);
 void Calrotzmat(int angle, int32_t* m);
 
-void Calcnormvek(const vertexrec& P1, const vertexrec& P2, const vertexrec& P3, vec3* out);
+// Inline, with its brackets: the face pass calls it once per face every frame.
+// Each bracket is shifted into the upper half of a 32-bit word; sums of
+// 32768 and more wrap around, as they always did. The arithmetic wraps in
+// two's complement throughout (done unsigned so that it is defined).
+inline uint32_t Calcnormvek_bracket(int32_t a1, int32_t b1, int32_t a2, int32_t b2, int32_t a3, int32_t b3) {
+  // (a1 - a2)(b1 + b2) + (a2 - a3)(b2 + b3) + (a3 - a1)(b3 + b1)
+  uint32_t A1 = uint32_t(a1), A2 = uint32_t(a2), A3 = uint32_t(a3);
+  uint32_t B1 = uint32_t(b1), B2 = uint32_t(b2), B3 = uint32_t(b3);
+  return (A1 - A2) * (B1 + B2) + (A2 - A3) * (B2 + B3) + (A3 - A1) * (B3 + B1);
+}
+
+inline void Calcnormvek(const vertexrec& P1, const vertexrec& P2, const vertexrec& P3, vec3* out) {
+  out->x = int32_t(Calcnormvek_bracket(P1.y, P1.z, P2.y, P2.z, P3.y, P3.z) << 16);
+  out->y = int32_t(Calcnormvek_bracket(P1.z, P1.x, P2.z, P2.x, P3.z, P3.x) << 16);
+  out->z = int32_t(0u - (Calcnormvek_bracket(P1.x, P1.y, P2.x, P2.y, P3.x, P3.y) << 16));
+}
+
 // Unit vector in 16.16; a zero vector leaves out untouched. out may alias
 // the input's storage (the arguments are taken by value).
 void Normierevektor(int32_t x, int32_t y, int32_t z, vec3* out);
