@@ -9,8 +9,6 @@
 uint8_t texmap[131072];
 int32_t rndm;
 
-hullrec poly_hullxs[HULLROWS], poly_hullxe[HULLROWS];
-
 using fillcore::add32;
 using fillcore::mul32;
 using fillcore::poly3;

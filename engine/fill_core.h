@@ -1,23 +1,11 @@
 // The scan-conversion core shared by every triangle filler: vertex sort,
-// side choice, the 8.8 edge walk into the edge tables and the 16.16 row
-// fill. A filler is its values (up to three per corner) and its pixel rule.
+// side choice, the 8.8 edge walk and the 16.16 row fill. A filler is its values (up to three per corner) and its pixel rule.
 #pragma once
 #include <array>
 #include <cstdint>
 
 #include "engine/fill.h"
 #include "gfx/gfxengin.h"
-
-// One row of an edge table: the edge's column and its values in 8.8, kept
-// in 16 bits (larger values wrap).
-struct hullrec {
-  int32_t x;
-  uint16_t v[3];
-};
-
-constexpr int HULLROWS = 3000;
-// Left and right edge tables, indexed by screen row.
-extern hullrec poly_hullxs[HULLROWS], poly_hullxe[HULLROWS];
 
 namespace fillcore {
 
@@ -27,51 +15,48 @@ inline int32_t add32(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32
 inline int32_t sub32(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 inline int32_t mul32(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
 
-// The rows of the edge tables that the row fill reads: pixels are drawn on
-// rows 1 .. 479 only.
+// Pixels are drawn on rows 1 .. 479 only.
 constexpr int32_t FILLROW0 = 1, FILLROW1 = 479;
 
-// Walks the edge from S[s] to S[e] into table h, values val[s] to val[e].
-// Only the rows the fill reads (FILLROW0 .. FILLROW1) are written; the others
-// are stepped over. The entries written are exactly those of the full walk,
-// because the accumulators after k steps are the starting values plus k
-// steps (wrapping sums and products agree). Every row of a triangle's span
-// is written by its long side and by one of its short sides before the fill
-// reads it, so no entry outlives the triangle that wrote it.
+// The 8.8 walk of one edge, from S to E with the values vs to ve: after k
+// steps (row S.y + k or S.y - k, as the edge runs down or up) the column is
+// (S.x * 256 + k * stepx) / 256, truncated toward zero, and each value the
+// low 16 bits of vs * 256 + k * stepv. The steps are the edge's differences
+// times 256 divided by its row count, 0 for an edge within one row. The
+// edge is read row by row from the top of the fill down: moving down a row
+// adds a step to an edge that runs down and takes one off an edge that runs
+// up, and since the sums and products wrap, the accumulators at every row
+// of the edge are exactly those of its own walk from S.
 template <int N>
-inline void walk_edge(hullrec* h, const scrvert& S, const scrvert& E, const int32_t* vs, const int32_t* ve) {
-  const int32_t ys = S.y, ye = E.y;
-  const int32_t n = ye > ys ? ye - ys : ys - ye;
-  const int32_t dir = ys < ye ? 1 : -1;
-  int32_t stepx = 0, stepv[N] = {};
-  if (n > 0) {
-    stepx = mul32(sub32(E.x, S.x), 256) / n;
-    for (int j = 0; j < N; ++j) stepv[j] = mul32(sub32(ve[j], vs[j]), 256) / n;
+struct edgewalk {
+  int32_t x, dx;
+  int32_t v[N], dv[N];
+
+  // Starts the edge at row y (which may lie outside it).
+  edgewalk(const scrvert& S, const scrvert& E, const int32_t* vs, const int32_t* ve, int32_t y) {
+    const int32_t ys = S.y, ye = E.y;
+    const int32_t n = ye > ys ? ye - ys : ys - ye;
+    const bool down = ys < ye;
+    int32_t stepx = 0, stepv[N] = {};
+    if (n > 0) {
+      stepx = mul32(sub32(E.x, S.x), 256) / n;
+      for (int j = 0; j < N; ++j) stepv[j] = mul32(sub32(ve[j], vs[j]), 256) / n;
+    }
+    const int32_t k = down ? y - ys : ys - y;
+    x = add32(mul32(S.x, 256), mul32(stepx, k));
+    dx = down ? stepx : sub32(0, stepx);
+    for (int j = 0; j < N; ++j) {
+      v[j] = add32(mul32(vs[j], 256), mul32(stepv[j], k));
+      dv[j] = down ? stepv[j] : sub32(0, stepv[j]);
+    }
   }
-  // Steps k = 0 .. n, row ys + dir * k; only rows FILLROW0 .. FILLROW1 are kept.
-  int32_t k0 = 0, k1 = n;
-  if (dir > 0) {
-    if (ys < FILLROW0) k0 = FILLROW0 - ys;
-    if (ys + n > FILLROW1) k1 = FILLROW1 - ys;
-  } else {
-    if (ys > FILLROW1) k0 = ys - FILLROW1;
-    if (ys - n < FILLROW0) k1 = ys - FILLROW0;
+  int32_t column() const { return x / 256; }  // truncating toward zero
+  int32_t value(int j) const { return int32_t(uint16_t(v[j])); }  // kept in 16 bits: larger values wrap
+  void next() {
+    x = add32(x, dx);
+    for (int j = 0; j < N; ++j) v[j] = add32(v[j], dv[j]);
   }
-  if (k0 > k1) return;
-  int32_t xacc = add32(mul32(S.x, 256), mul32(stepx, k0));
-  int32_t vacc[N];
-  for (int j = 0; j < N; ++j) vacc[j] = add32(mul32(vs[j], 256), mul32(stepv[j], k0));
-  int32_t row = ys + dir * k0;
-  for (int32_t k = k0;; ++k) {
-    hullrec& r = h[row];
-    r.x = xacc / 256;  // truncating toward zero
-    for (int j = 0; j < N; ++j) r.v[j] = uint16_t(vacc[j]);
-    if (k == k1) break;
-    xacc = add32(xacc, stepx);
-    row += dir;
-    for (int j = 0; j < N; ++j) vacc[j] = add32(vacc[j], stepv[j]);
-  }
-}
+};
 
 // Draws the triangle S[0], S[1], S[2] with val[k] the N values of corner k.
 // rule(px, v) computes one pixel from the 16.16 row values v (a
@@ -104,8 +89,7 @@ inline void poly3(const scrvert* S, const int32_t (&val)[3][N], Rule&& rule) {
   // drawn (rows 1 .. 479, columns 1 .. 639) draws nothing: every row of the
   // fill lies between its top and bottom corner, and every edge column
   // between the columns of the edge's ends (the walk's steps truncate toward
-  // zero, so the accumulator never passes the far end). It writes only the
-  // edge tables, which no later triangle reads before writing them itself.
+  // zero, so the accumulator never passes the far end).
   {
     const int32_t x0 = S[0].x, x1 = S[1].x, x2 = S[2].x;
     const int32_t xmin = x0 < x1 ? (x0 < x2 ? x0 : x2) : (x1 < x2 ? x1 : x2);
@@ -115,37 +99,43 @@ inline void poly3(const scrvert* S, const int32_t (&val)[3][N], Rule&& rule) {
   // The slopes only choose the sides; the divisors are the row counts + 1.
   const int32_t smid = mul32(sub32(S[mid].x, S[top].x), 65536) / (S[mid].y - S[top].y + 1);
   const int32_t slong = mul32(sub32(S[bot].x, S[top].x), 65536) / (S[bot].y - S[top].y + 1);
-  hullrec* longside = poly_hullxs;
-  hullrec* shortside = poly_hullxe;
-  if (slong > smid) {
-    longside = poly_hullxe;
-    shortside = poly_hullxs;
-  }
-  // Edges S1S2, S2S3, S3S1 in this order: on a shared row of one side the
-  // edge walked last wins.
-  for (int e = 0; e < 3; ++e) {
-    const int s = e, t = e == 2 ? 0 : e + 1;
-    const bool islong = (s == top && t == bot) || (s == bot && t == top);
-    walk_edge<N>(islong ? longside : shortside, S[s], S[t], val[s], val[t]);
-  }
+  const bool long_is_right = slong > smid;
 
-  // Rows outside 1 .. 479 write no pixel, and each row starts afresh from
-  // its table entries, so the fill runs over the visible rows only.
+  // The long edge (top to bottom) gives one side of every row; the edges
+  // top to middle and middle to bottom give the other side above and below
+  // the middle row. The edges are S1S2, S2S3, S3S1, walked in this order,
+  // so on the middle row, which both short edges reach, the one walked
+  // later wins. Each edge runs from the corner it starts at in that order
+  // (S3S1 from S3).
+  auto edge_of = [&](int i, int j, int32_t y) {
+    const int s = (i + 1) % 3 == j ? i : j, t = s == i ? j : i;
+    return edgewalk<N>(S[s], S[t], val[s], val[t], y);
+  };
+  auto order_of = [](int i, int j) { return (i + 1) % 3 == j ? i : j; };  // the edge's place in the walk
+
+  // Rows outside 1 .. 479 write no pixel and each row depends on its own
+  // edge entries alone, so the fill runs over the visible rows only.
   int32_t y0 = S[top].y, y1 = S[bot].y;
   if (y0 < FILLROW0) y0 = FILLROW0;
   if (y1 > FILLROW1) y1 = FILLROW1;
-  for (int32_t y = y0; y <= y1; ++y) {
-    const hullrec& l = poly_hullxs[y];
-    const hullrec& r = poly_hullxe[y];
-    const int32_t xs = l.x, xe = r.x;
+  const int32_t ymid = S[mid].y;
+  edgewalk<N> longe = edge_of(top, bot, y0);
+  edgewalk<N> upper = edge_of(top, mid, y0);
+  edgewalk<N> lower = edge_of(mid, bot, y0);
+  const bool lower_wins = order_of(mid, bot) > order_of(top, mid);
+  for (int32_t y = y0; y <= y1; ++y, longe.next(), upper.next(), lower.next()) {
+    const edgewalk<N>& shorte = y < ymid ? upper : y > ymid ? lower : (lower_wins ? lower : upper);
+    const edgewalk<N>& l = long_is_right ? shorte : longe;
+    const edgewalk<N>& r = long_is_right ? longe : shorte;
+    const int32_t xs = l.column(), xe = r.column();
     const int32_t w = xe - xs;
     // By value, so that the pixel stores (bytes, which may alias anything
     // whose address is taken) leave the values in registers.
     std::array<int32_t, N> value, step;
     for (int j = 0; j < N; ++j) {
       // 0x7F00: just under one half, added before the pixel rule truncates.
-      value[j] = int32_t(l.v[j]) * 256 + 0x7F00;
-      step[j] = w > 0 ? ((int32_t(r.v[j]) - int32_t(l.v[j])) * 256) / w : 0;
+      value[j] = l.value(j) * 256 + 0x7F00;
+      step[j] = w > 0 ? ((r.value(j) - l.value(j)) * 256) / w : 0;
     }
     // The values advance over clipped pixels too: skip them in one go.
     int32_t x0 = xs, x1 = xe;
