@@ -9,7 +9,6 @@
 #include "pictures.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 // A glowing grid on a plain seen from just above, horizon at row hy:
 // 1 on a line, 0 between them. Lines stay about a pixel wide at any
