@@ -92,6 +92,17 @@ inline void fill16(uint8_t* p, uint8_t v) {
   std::memcpy(p + 8, &w, 8);
 }
 
+// A run of n pixels (1 to 63) of value v at p: whole blocks of sixteen,
+// which the row buffer's slack behind the row takes.
+inline void fill_run(uint8_t* p, uint8_t v, uint32_t n) {
+  fill16(p, v);
+  if (n > 16) {
+    fill16(p + 16, v);
+    fill16(p + 32, v);
+    fill16(p + 48, v);
+  }
+}
+
 #if defined(__SSE2__)
 // The run codes among 64 bytes of pixel data whose first byte starts a code:
 // bit i is set when byte i is a run code (its top two bits set) and not the
@@ -184,12 +195,7 @@ void decode_pixels(pcx_input& in, int32_t xmax, int32_t ymax, uint8_t* row_buf) 
           q = r + 2;
           // A run of length 0 still writes one pixel.
           const uint32_t n = b | (b == 0);
-          fill16(row_buf + x, uint8_t(v));
-          if (n > 16) {
-            fill16(row_buf + x + 16, uint8_t(v));
-            fill16(row_buf + x + 32, uint8_t(v));
-            fill16(row_buf + x + 48, uint8_t(v));
-          }
+          fill_run(row_buf + x, uint8_t(v), n);
           x += int32_t(n);
           runpix += int32_t(n);
           if (x > xmax) {
@@ -232,12 +238,7 @@ void decode_pixels(pcx_input& in, int32_t xmax, int32_t ymax, uint8_t* row_buf) 
         pos += 2;
         // A run of length 0 still writes one pixel.
         const uint32_t n = b | (b == 0);
-        fill16(row_buf + x, uint8_t(v));
-        if (n > 16) {
-          fill16(row_buf + x + 16, uint8_t(v));
-          fill16(row_buf + x + 32, uint8_t(v));
-          fill16(row_buf + x + 48, uint8_t(v));
-        }
+        fill_run(row_buf + x, uint8_t(v), n);
         x += int32_t(n);
         runpix += int32_t(n);
         continue;
@@ -279,12 +280,7 @@ void decode_pixels(pcx_input& in, int32_t xmax, int32_t ymax, uint8_t* row_buf) 
       }
       // A run of length 0 still writes one pixel.
       uint32_t n = (b & 0x3F) | ((b & 0x3F) == 0);
-      fill16(row_buf + x, uint8_t(v));
-      if (n > 16) {
-        fill16(row_buf + x + 16, uint8_t(v));
-        fill16(row_buf + x + 32, uint8_t(v));
-        fill16(row_buf + x + 48, uint8_t(v));
-      }
+      fill_run(row_buf + x, uint8_t(v), n);
       x += int32_t(n);
     }
     in.pos = pos;
