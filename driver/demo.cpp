@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 std::string dir;
 char fname[PATH_MAX];
@@ -102,6 +103,18 @@ static void check_extraction_dir() {
   sys_exit(1);
 }
 
+// Without --data the show reads its data from the current directory. When
+// the archive is not there but the build's data set lies beside the program
+// (build/quillon and build/data), that is taken instead, so the program can
+// be started from anywhere.
+static std::string data_beside_program() {
+  if (access("quillon.pak", F_OK) == 0) return "";
+  std::error_code ec;
+  std::filesystem::path beside = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "data";
+  if (ec || access((beside / "quillon.pak").c_str(), R_OK) != 0) return "";
+  return beside.string();
+}
+
 static void still_picture(const char* name) {
   GFX_loadpcx(build_fname(name), pal);
   VGA_setpalblock(pal, 0, 255);
@@ -141,6 +154,7 @@ static void music_start() {
 
 int quillon_main(int argc, char** argv) {
   parse_options(argc, argv);
+  if (opt.data_dir.empty()) opt.data_dir = data_beside_program();
   if (!opt.data_dir.empty() && chdir(opt.data_dir.c_str()) != 0) {
     std::fprintf(stderr, "quillon: can't change to the data directory %s\n", opt.data_dir.c_str());
     return 2;

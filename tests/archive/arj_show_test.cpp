@@ -14,8 +14,10 @@ using namespace arjtest;
 
 namespace {
 
+// The archive comes from the current directory, named as the data directory
+// so that the build's own data set beside the program is not taken instead.
 RunResult show(const std::string& cwd, const std::string& temp) {
-  return run({"/usr/bin/timeout", "300", QUILLON_BIN, "--headless"}, cwd, {"TEMP=" + temp});
+  return run({"/usr/bin/timeout", "300", QUILLON_BIN, "--headless", "--data", cwd}, cwd, {"TEMP=" + temp});
 }
 
 }  // namespace

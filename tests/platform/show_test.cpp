@@ -115,3 +115,19 @@ TEST(Show, CommandLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Started elsewhere without --data, the program takes the data set that the
+// build puts beside it; a directory named with --data is used as it is.
+TEST(Show, DataBesideTheProgram) {
+  std::string work = make_temp_dir("beside"), temp = make_temp_dir("beside-temp");
+  std::ofstream(work + "/keys.txt") << "0 press esc\n";
+  EXPECT_EQ(run_show(work, temp, "--headless --keys keys.txt --trace t.jsonl"), 0)
+      << read_file(work + "/stderr.txt");
+  EXPECT_EQ(read_lines(work + "/t.jsonl").back(), "{\"ev\":\"exit\",\"code\":0}");
+  EXPECT_EQ(run_show(work, temp, "--headless --data ."), 255);
+  EXPECT_NE(read_file(work + "/stdout.txt").find("\nCan't open quillon.pak\n"), std::string::npos);
+}
+
+}  // namespace
