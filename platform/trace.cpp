@@ -27,7 +27,12 @@ struct trace_sink : frame_sink {
     std::fprintf(f, "{\"n\":%ld,\"part\":\"%s\",\"frame\":%ld,\"view\":[%d,%d,%d],\"hash\":\"%016" PRIx64 "\"}\n", fi.n,
                  fi.step, fi.frame, fi.view_page, fi.view_x, fi.view_y, frame_hash(fi.pixels, fi.dac));
   }
-  void event(const char* line) override { std::fprintf(f, "%s\n", line); }
+  // Events are rare (a wait, the end of a step): each one flushes the lines
+  // before it, so that a watcher sees the trace up to the current wait.
+  void event(const char* line) override {
+    std::fprintf(f, "%s\n", line);
+    std::fflush(f);
+  }
   void finish(int) override {
     std::fclose(f);
     f = nullptr;

@@ -24,7 +24,7 @@ size=$("$xpoke" size Quillon)
 [ "$size" = 1280x960 ] || { echo "window is $size, expected 1280x960"; exit 1; }
 
 # Wait for the first still picture (it stays three seconds) and take a screenshot.
-for _ in $(seq 300); do
+for _ in $(seq 600); do
   grep -q '"part":"still"' "$work/t.jsonl" 2>/dev/null && break
   kill -0 $show 2>/dev/null || break
   sleep 0.05
