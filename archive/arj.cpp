@@ -303,6 +303,16 @@ static const char* output_name(char* out, size_t size) {
   return nullptr;
 }
 
+// The member's data through the sink, by its method.
+static void decode_member() {
+  if (method == 0)
+    unstore();
+  else if (method == 4)
+    decode_f();
+  else
+    decode();
+}
+
 int extract() {
   if (check_flags()) return 0;
   char name[PATH_MAX];
@@ -322,12 +332,7 @@ int extract() {
     return 0;
   }
   written.emplace_back(name);
-  if (method == 0)
-    unstore();
-  else if (method == 4)
-    decode_f();
-  else
-    decode();
+  decode_member();
   // Buffered data reaches the disk at the close: a failure there is a
   // failed write too.
   FILE* f = outfile;
@@ -435,12 +440,7 @@ void list_archive(const char* arcname) {
       continue;
     }
     crc = CRC_MASK;
-    if (method == 0)
-      unstore();
-    else if (method == 4)
-      decode_f();
-    else
-      decode();
+    decode_member();
     std::printf("%s\n", (crc ^ CRC_MASK) == file_crc ? "OK" : "BAD");
   }
   close_archive();
