@@ -6,16 +6,8 @@
 # the sound server's pulse-* folder).
 set -euo pipefail
 bin=$1 data=$2 xpoke=$3
-[ -f "$data/quillon.pak" ] || { echo "no data built: skipped"; exit 77; }
-command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
-work=$(mktemp -d)
-xvfb=
-trap '[ -z "$xvfb" ] || kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display")
+[ -f "$data/quillon.pak" ] || { echo "no data built"; exit 1; }
+. "$(dirname "$0")/../support/xvfb.sh"
 # No sound card needed: the sound goes to SDL's silent device.
 export SDL_AUDIODRIVER=dummy
 # Escape held: no setup screen, and the Intro runs straight into the hold.

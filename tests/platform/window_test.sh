@@ -4,16 +4,9 @@
 set -euo pipefail
 bin=$1 data=$2 xpoke=$3
 [ -f "$data/quillon.pak" ] || { echo "no data built"; exit 1; }
-work=$(mktemp -d)
+. "$(dirname "$0")/../support/xvfb.sh"
 export TEMP=$work/temp
 mkdir -p "$TEMP"
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display")
 
 # Escape held: the setup screen is skipped and the parts that test it end at once.
 echo "0 press esc" >"$work/keys"
