@@ -575,37 +575,31 @@ TEST(Faults, Signals) {
       Outcome o = s.run(l);
       expect_clean_end(s, o, 128 + sig, line);
     }
-    // The trace reaches its file in blocks of some fifty frames: once there
-    // is any, the show is well into the step (at 100 frames a second).
-    const auto traced = [](const std::string& trace) {
-      return [trace] {
-        std::error_code ec;
-        return fs::file_size(trace, ec) > 0 && !ec;
-      };
+    // Frame lines reach the trace file in blocks of some fifty frames: once
+    // one of the step is there, the show is well into it (at 100 frames a
+    // second).
+    const auto traced = [](const std::string& trace, const std::string& step) {
+      const std::string frame_of_step = "\"part\":\"" + step + "\",\"frame\"";
+      return [trace, frame_of_step] { return slurp(trace).find(frame_of_step) != std::string::npos; };
     };
-    {
-      // On the setup screen, which waits for Enter.
+    const struct {
+      const char* keys;
+      const char* step;
+    } moments[] = {
+        {"1000000 press enter\n", "setup"},  // on the setup screen, which waits for Enter
+        {"0 press enter\n", "Intro"},        // during the Intro
+    };
+    for (const auto& m : moments) {
+      SCOPED_TRACE(m.step);
       Scene s;
-      spit(s.work + "/keys", "1000000 press enter\n");
+      spit(s.work + "/keys", m.keys);
       Launch l;
       l.args = {"--keys", s.work + "/keys", "--fps", "100"};
       l.signal = sig;
-      l.signal_when = traced(s.work + "/trace");
+      l.signal_when = traced(s.work + "/trace", m.step);
       Outcome o = s.run(l);
       expect_clean_end(s, o, 128 + sig, line);
-      EXPECT_EQ(last_step(o), "setup");
-    }
-    {
-      // During the Intro.
-      Scene s;
-      spit(s.work + "/keys", "0 press enter\n");
-      Launch l;
-      l.args = {"--keys", s.work + "/keys", "--fps", "100"};
-      l.signal = sig;
-      l.signal_when = traced(s.work + "/trace");
-      Outcome o = s.run(l);
-      expect_clean_end(s, o, 128 + sig, line);
-      EXPECT_EQ(last_step(o), "Intro");
+      EXPECT_EQ(last_step(o), m.step);
     }
   }
 }
