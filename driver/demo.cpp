@@ -4,6 +4,7 @@
 #include "driver/font.h"
 #include "engine/i32math.h"
 #include "engine/pipeline.h"
+#include "engine/rand.h"
 #include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvesa.h"
@@ -164,7 +165,7 @@ int quillon_main(int argc, char** argv) {
   sys_on_exit(shutdown);
   video_startup();
 
-  std::srand(1);
+  show_srand(1);
   const char* temp = std::getenv("TEMP");
   dir = (temp && *temp) ? temp : sys_temp_dir();
   if (dir.back() != '/') dir += '/';

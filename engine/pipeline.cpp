@@ -81,10 +81,13 @@ void load_mesh(const char* name, std::initializer_list<meshobj> objects) {
 
 void scale_vertices(int first, int count, float s) {
   for (int i = first; i < first + count; ++i) {
-    // Single-precision products, truncated toward zero.
-    point1[i].x = trunc_i32(tst[i].x * s);
-    point1[i].y = trunc_i32(tst[i].y * s);
-    point1[i].z = trunc_i32(tst[i].z * s);
+    // The product of two floats is formed in double, where it is exact, and
+    // truncated toward zero: 3.8f x 20 is 75.99999..., so 75, where a
+    // single-precision product would round it up to 76 first.
+    const double d = s;
+    point1[i].x = trunc_i32(double(tst[i].x) * d);
+    point1[i].y = trunc_i32(double(tst[i].y) * d);
+    point1[i].z = trunc_i32(double(tst[i].z) * d);
   }
 }
 

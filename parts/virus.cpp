@@ -1,11 +1,10 @@
 // The living-virus part: sixteen single-pixel viruses in three colour
 // groups crawl over the background, steered by the colours of their four
 // neighbours, and leave trails that never fade.
-#include <cstdlib>
-
 #include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/pipeline.h"
+#include "engine/rand.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
 #include "input/multikey.h"
@@ -58,7 +57,7 @@ int virus_sample(int x, int y) { return x < 0 || y < 0 ? 0 : getpixel(x, y); }
 static void move_axis(virus_group g, bool vertical, int a, int b, int32_t& coord) {
   switch (virus_rule(g, vertical, a, b)) {
     case move_random:
-      rndm = std::rand() % 6;
+      rndm = show_rand() % 6;
       coord += rndm < 3 ? 1 : -1;
       break;
     case move_towards_a: coord += 1; break;
@@ -74,8 +73,8 @@ static void move_virus(virusrec& v, virus_group g) {
   move_axis(g, true, D, U, v.y);
   v.c += 1;
   if (v.c == group_end[g]) v.c = group_start[g];
-  if (v.x >= 560 || v.x <= 0) v.x = g == virus_blue ? std::rand() % 520 : std::rand() % 520 + 40;
-  if (v.y >= 400 || v.y <= 0) v.y = std::rand() % 400;
+  if (v.x >= 560 || v.x <= 0) v.x = g == virus_blue ? show_rand() % 520 : show_rand() % 520 + 40;
+  if (v.y >= 400 || v.y <= 0) v.y = show_rand() % 400;
   GFX_setpixel(v.x, v.y, uint8_t(v.c));
 }
 
@@ -90,8 +89,8 @@ void LivingVirus() {
 
   virusrec virus[16];
   for (int k = 0; k < 16; ++k) {
-    virus[k].x = std::rand() % 520 + 40;
-    virus[k].y = std::rand() % 400;
+    virus[k].x = show_rand() % 520 + 40;
+    virus[k].y = show_rand() % 400;
     virus[k].c = group_start[virus_group_of(k)];
   }
 

@@ -95,6 +95,24 @@ TEST_F(Pipeline, ScaleTruncatesTowardZero) {
   EXPECT_EQ(point1[1].z, 30);
 }
 
+// Coordinates from the show's meshes whose product with the scale lies just
+// below an integer: a single-precision product rounds it up to that integer,
+// the exact product truncates below it. The integer scales are the galleon's
+// growing scale and the medallion's growth factor.
+TEST_F(Pipeline, ScaleTruncatesTheExactProduct) {
+  struct Case { float v, s; int32_t want; };
+  const Case cases[] = {
+      {3.8f, 20.0f, 75},      {-0.45f, 20.0f, -8},  {0.35f, 20.0f, 6}, {0.9f, 10.0f, 8},
+      {-3.8f, float(25), -94}, {0.7f, float(10), 6}, {1.1f, 10.0f, 11},  // just above: 11.0000002
+  };
+  for (const Case& c : cases) {
+    tst[0] = {c.v, -c.v, 0.0f};
+    scale_vertices(0, 1, c.s);
+    EXPECT_EQ(point1[0].x, c.want) << c.v << " x " << c.s;
+    EXPECT_EQ(point1[0].y, -c.want) << -c.v << " x " << c.s;
+  }
+}
+
 TEST_F(Pipeline, FacePassKeepsFrontFacesWithTheirDepth) {
   set_p(0, 0, 0, -1);
   set_p(1, 0, 10, -1);
