@@ -1,5 +1,6 @@
 #include "platform/system.h"
 
+#include "platform/host_wait.h"
 #include "platform/video.h"
 
 #include <fcntl.h>
@@ -10,7 +11,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include <SDL.h>
 
@@ -87,7 +87,7 @@ void delay(unsigned ms) {
     unsigned long long now = SDL_GetTicks64();
     if (now >= end) break;
     unsigned long long left = end - now;
-    std::this_thread::sleep_for(std::chrono::milliseconds(left < 10 ? left : 10));
+    host_sleep_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(left < 10 ? left : 10));
   }
 }
 

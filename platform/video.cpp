@@ -1,6 +1,7 @@
 #include "platform/video.h"
 
 #include "platform/dos.h"
+#include "platform/host_wait.h"
 #include "platform/keymap.h"
 #include "platform/options.h"
 #include "platform/sink.h"
@@ -12,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 static bool headless = true;
@@ -182,11 +182,12 @@ void video_frame_presented(int view_page, int view_x, int view_y) {
   ++step_presents;
   for (frame_sink* s : sinks) s->present(fi);
   if (!headless) show_in_window(px, dac);
+  host_presented(presents);
   if (opt.fps && opt.record.empty() && !opt.bench) {
     auto now = std::chrono::steady_clock::now();
     auto period = std::chrono::nanoseconds(1000000000LL / opt.fps);
     if (next_frame_due.time_since_epoch().count() == 0 || now - next_frame_due > period * 4) next_frame_due = now;
-    if (next_frame_due > now) std::this_thread::sleep_until(next_frame_due);
+    if (next_frame_due > now) host_sleep_until(next_frame_due);
     next_frame_due += period;
   }
   video_pump();
