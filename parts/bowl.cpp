@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "driver/demo.h"
 #include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
@@ -14,6 +13,7 @@
 #include "input/multikey.h"
 #include "parts/partcalc.h"
 #include "parts/parts.h"
+#include "platform/run/datadir.h"
 
 static constexpr double PI = 3.141592653589793;
 

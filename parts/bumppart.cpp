@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "driver/demo.h"
 #include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
@@ -15,6 +14,7 @@
 #include "input/multikey.h"
 #include "parts/partcalc.h"
 #include "parts/parts.h"
+#include "platform/run/datadir.h"
 
 static constexpr double PI = 3.141592653589793;
 

@@ -1,6 +1,5 @@
 // The Intro: two Phong-shaded logos and two rippling pictures, 550 frames
 // back to back. It never reads the keyboard: nothing skips it.
-#include "driver/demo.h"
 #include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
@@ -9,6 +8,7 @@
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
 #include "parts/parts.h"
+#include "platform/run/datadir.h"
 
 // Vertical projection centre of the rising logo (scene 3). Kept to this
 // file: the motion-blur part has an `ay` of its own.

@@ -1,6 +1,5 @@
 // Phong shading: the largest mesh, in shades of blue, tumbling over the
 // gradient background; after 100 frames it sinks out at the bottom.
-#include "driver/demo.h"
 #include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
@@ -10,6 +9,7 @@
 #include "gfx/gfxvgafx.h"
 #include "input/multikey.h"
 #include "parts/parts.h"
+#include "platform/run/datadir.h"
 
 void PhongPart() {
   load_mesh("zorbel.6", {{935, 1762}, {228, 348}});

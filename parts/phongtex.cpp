@@ -3,7 +3,6 @@
 // a point, rocks about the x axis and sinks out at the bottom.
 #include <algorithm>
 
-#include "driver/demo.h"
 #include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
@@ -14,6 +13,7 @@
 #include "input/multikey.h"
 #include "parts/partcalc.h"
 #include "parts/parts.h"
+#include "platform/run/datadir.h"
 
 void phongtex_uv(int32_t X, int32_t Y, int32_t& u, int32_t& v) {
   // 2.55 is the double just below it, so 100 x 2.55 truncates to 254. The

@@ -1,7 +1,6 @@
 // The texture-morph part: one square textured with tex3.pcx through the
 // wave filler, spinning in the screen plane while it approaches, waits close
 // up and recedes; the wave amplitude swings between -160 and 160.
-#include "driver/demo.h"
 #include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
@@ -11,6 +10,7 @@
 #include "gfx/gfxvgafx.h"
 #include "input/multikey.h"
 #include "parts/parts.h"
+#include "platform/run/datadir.h"
 
 void TexMorph() {
   for (int i = 1; i <= 31; ++i) pal[3 * i] = pal[3 * i + 1] = pal[3 * i + 2] = uint8_t(i);

@@ -1,6 +1,5 @@
 // The title: two environment-mapped objects turning in opposite directions
 // over the title picture, 40 frames each presented twice, then a held frame.
-#include "driver/demo.h"
 #include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
@@ -10,7 +9,8 @@
 #include "gfx/gfxvgafx.h"
 #include "input/multikey.h"
 #include "parts/parts.h"
-#include "platform/system.h"
+#include "platform/run/clock.h"
+#include "platform/run/datadir.h"
 
 // One object of zorbel.3 turned about y by angle, with its own visible
 // list, mapped with texture 0 as a reflection of the normals' direction.
