@@ -149,6 +149,7 @@ int quillon_main(int argc, char** argv) {
   check_extraction_dir();
 
   extraction_ran = true;
+  arj::set_fatal_hook(sys_exit);
   execute_cmd(dir.c_str());
   fill_startup_tables();
   font_setcodes();

@@ -1,62 +1,27 @@
-#include "entries.h"
-
-#include <dirent.h>
+// The archive's fuzzed entry points. They need the archive library alone.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <initializer_list>
 #include <vector>
 
 #include "archive/arj.h"
 #include "archive/decode.h"
-#include "driver/demo.h"
-#include "engine/i32math.h"
-#include "engine/pipeline.h"
-#include "gfx/gfx_tool.h"
-#include "gfx/gfxengin.h"
-#include "gfx/gfxvgafx.h"
-#include "platform/system.h"
+#include "entries.h"
+#include "files.h"
 
 namespace fuzz {
+
 namespace {
 
-void write_file(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) std::abort();
-  if (size && std::fwrite(data, 1, size, f) != size) std::abort();
-  std::fclose(f);
-}
-
-std::vector<std::string> entries(const std::string& path) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(path.c_str())) {
-    while (dirent* e = readdir(d))
-      if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) names.emplace_back(e->d_name);
-    closedir(d);
-  }
-  return names;
-}
-
-[[noreturn]] void fault(const char* what, const std::string& name) {
-  std::fprintf(stderr, "fuzz: %s: %s\n", what, name.c_str());
-  std::abort();
-}
-
-// Runs one call; a fatal error thrown in the fuzz build ends it cleanly.
+// Runs one call; a fatal error that the hook threw ends it cleanly.
 template <class F>
 void guarded(F&& f) {
-#ifdef QUILLON_FUZZ_ERROR_THROWS
   try {
     f();
-  } catch (const arj::arj_error&) {
-  } catch (const sys_exit_thrown&) {
+  } catch (const fatal_thrown&) {
   }
-#else
-  f();
-#endif
 }
 
 // The decoders' output: only counted.
@@ -142,69 +107,6 @@ void run_decode(const uint8_t* data, size_t size, int method, const std::string&
   if (arj::compsize < 0 || arj::compsize > compsize) fault("compsize out of range", std::to_string(arj::compsize));
   if (at < 0 || at > long(compsize) || at > long(size - 8)) fault("read past the member", std::to_string(at));
   if (out_total < size_t(origsize) || out_total >= size_t(origsize) + 256) fault("output length", std::to_string(out_total));
-}
-
-void run_pcx(const uint8_t* data, size_t size, const std::string& work) {
-  static bool pages = false;
-  if (!pages) {
-    GFX_init(640, 1020, 0, 0);
-    pages = true;
-  }
-  static const int32_t ys[4] = {0, 500, 530, 1019}, xs[4] = {0, 1, 320, 639};
-  int32_t y = size > 1 ? ys[data[1] & 3] : 0, x = size > 2 ? xs[data[2] & 3] : 0;
-  const std::string path = work + "/p.pcx";
-  write_file(path, data, size);
-  GFX_setdrawpage(0, x, y);
-  guarded([&] { GFX_loadpcx(path.c_str(), pal); });
-  GFX_setdrawpage(0, 0, 0);
-  unlink(path.c_str());
-}
-
-void run_mesh(const uint8_t* data, size_t size, const std::string& work) {
-  static bool tables = false;
-  if (!tables) {
-    fill_startup_tables();
-    Calcsinus(SinTab, CosTab);
-    Normierevektor(-65536, -65536, 327680, &light);
-    tables = true;
-  }
-  dir = work + "/";
-  write_file(dir + "zorbel.x", data, size);
-  static const std::initializer_list<meshobj> splits[] = {
-      {{3, 1}},
-      {{4, 2}, {3, 1}},
-      {{24, 44}, {52, 104}},
-      {{160, 228}},
-      {{156, 296}},
-      {{116, 184}, {284, 504}},
-      {{410, 718}, {78, 88}},
-      {{935, 1762}, {228, 348}},
-  };
-  for (const auto& objs : splits) {
-    bool loaded = false;
-    guarded([&] {
-      load_mesh("zorbel.x", objs);
-      loaded = true;
-    });
-    if (!loaded) continue;
-    int first = 0, firstface = 0;
-    for (const meshobj& o : objs) {
-      scale_vertices(first, o.verts, 20.0f);
-      Calrotymat(17, roty);
-      Calrotzmat(90, rotz);
-      Calrotxmat(200, rotx);
-      transform_vertices(first, o.verts);
-      int count = face_pass(firstface, o.faces);
-      vertex_normal_pass(first, o.verts, firstface, o.faces);
-      quicksort(0, count - 1);
-      shade_phong(count);
-      shade_intensity(count, 75);
-      shade_env(count, 128);
-      first += o.verts;
-      firstface += o.faces;
-    }
-  }
-  unlink((dir + "zorbel.x").c_str());
 }
 
 }  // namespace fuzz
