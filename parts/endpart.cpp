@@ -6,6 +6,7 @@
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
 #include "input/multikey.h"
+#include "parts/common.h"
 #include "parts/partcalc.h"
 #include "parts/parts.h"
 #include "platform/run/datadir.h"
@@ -124,7 +125,7 @@ void EndPart() {
   credits_start(c);
   const auto draw = [](int r, int32_t y) { puttext(1, y, credit_text[r]); };
   while (c.ypos[credit_rows - 1] > 0) {
-    if (key_table[1] != 0) return;
+    if (key_table[key_escape] != 0) return;
     GFX_copyarea(0, 25, 640, 480, 0, 0, 540);
     credits_pass(c, draw);
     GFX_show();

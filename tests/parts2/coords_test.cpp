@@ -2,6 +2,7 @@
 // the points where their guarded divisions and seams lie.
 #include <gtest/gtest.h>
 
+#include "parts/common.h"
 #include "parts/partcalc.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr int32_t lengths[] = {1, 35, 59, 60, 90};
 
 TEST(Bowl, LatitudeLongitudeAtOriginPolesAndAxes) {
   int32_t u, v;
-  bowl_uv(0, 0, 0, u, v);
+  sphere_uv(0, 0, 0, 255.0, u, v);
   EXPECT_EQ(u, 0);
   EXPECT_EQ(v, 0);
   for (int32_t r : lengths) {
@@ -31,7 +32,7 @@ TEST(Bowl, LatitudeLongitudeAtOriginPolesAndAxes) {
         {0, 0, -r, 191, 127}, // -z: three quarters
     };
     for (const auto& c : cases) {
-      bowl_uv(c.x, c.y, c.z, u, v);
+      sphere_uv(c.x, c.y, c.z, 255.0, u, v);
       EXPECT_EQ(u, c.u) << "(" << c.x << ", " << c.y << ", " << c.z << ")";
       EXPECT_EQ(v, c.v) << "(" << c.x << ", " << c.y << ", " << c.z << ")";
     }
@@ -42,9 +43,9 @@ TEST(Bowl, PoleOfLength49RoundsBelowTheTop) {
   // The unit vector is Y * (1 / r); for r = 49 that is just below 1, so the
   // pole's latitude truncates one step short. A division Y / r would give 1.
   int32_t u, v;
-  bowl_uv(0, 49, 0, u, v);
+  sphere_uv(0, 49, 0, 255.0, u, v);
   EXPECT_EQ(v, 254);
-  bump_uv(0, 49, 0, u, v);
+  sphere_uv(0, 49, 0, 127.0, u, v);
   EXPECT_EQ(v, 126);
 }
 
@@ -56,16 +57,16 @@ TEST(Bowl, CoordinatesStayInTextureRange) {
     for (int32_t y = -30; y <= 30; ++y)
       for (int32_t z = -30; z <= 30; ++z) {
         int32_t u, v;
-        bowl_uv(x * 3, y * 3, z * 3, u, v);
+        sphere_uv(x * 3, y * 3, z * 3, 255.0, u, v);
         ASSERT_TRUE(u >= 0 && u <= 255 && v >= 0 && v <= 255) << x << " " << y << " " << z;
-        bump_uv(x * 3, y * 3, z * 3, u, v);
+        sphere_uv(x * 3, y * 3, z * 3, 127.0, u, v);
         ASSERT_TRUE(u >= 0 && u <= 126 && v >= 0 && v <= 127) << x << " " << y << " " << z;
       }
 }
 
 TEST(BumpPart, SphericalCoordinatesAtOriginPolesAndAxes) {
   int32_t u, v;
-  bump_uv(0, 0, 0, u, v);
+  sphere_uv(0, 0, 0, 127.0, u, v);
   EXPECT_EQ(u, 0);
   EXPECT_EQ(v, 0);
   for (int32_t r : lengths) {
@@ -79,7 +80,7 @@ TEST(BumpPart, SphericalCoordinatesAtOriginPolesAndAxes) {
         {0, 0, -r, 95, 63},  // three quarters
     };
     for (const auto& c : cases) {
-      bump_uv(c.x, c.y, c.z, u, v);
+      sphere_uv(c.x, c.y, c.z, 127.0, u, v);
       EXPECT_EQ(u, c.u) << "(" << c.x << ", " << c.y << ", " << c.z << ")";
       EXPECT_EQ(v, c.v) << "(" << c.x << ", " << c.y << ", " << c.z << ")";
     }
