@@ -1,7 +1,6 @@
 // The bump-mapping part: zorbel.9 with bump.pcx wrapped around it by
 // spherical coordinates, Phong-lit through the bump filler; it slides in
 // from the left, rests, and slides out to the right.
-#include "driver/demo.h"
 #include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
@@ -14,6 +13,7 @@
 #include "parts/common.h"
 #include "parts/partcalc.h"
 #include "parts/parts.h"
+#include "platform/run/datadir.h"
 
 // The whole of zorbel.9.
 static constexpr object3d mesh{0, 156, 0, 296};

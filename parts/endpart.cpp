@@ -1,7 +1,6 @@
 // The closing credits: 74 text rows scroll up over screen5.pcx, one pixel
 // per frame, 34 pixels apart. The view window starts at page row 25, so the
 // rows enter and leave through page rows that are never presented.
-#include "driver/demo.h"
 #include "driver/font.h"
 #include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
@@ -10,6 +9,7 @@
 #include "parts/common.h"
 #include "parts/partcalc.h"
 #include "parts/parts.h"
+#include "platform/run/datadir.h"
 
 namespace {
 // The five name rows: the show credits what it is built from.

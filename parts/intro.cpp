@@ -1,6 +1,5 @@
 // The Intro: two Phong-shaded logos and two rippling pictures, 550 frames
 // back to back. It never reads the keyboard: nothing skips it.
-#include "driver/demo.h"
 #include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"

@@ -1,6 +1,5 @@
 // The title: two environment-mapped objects turning in opposite directions
 // over the title picture, 40 frames each presented twice, then a held frame.
-#include "driver/demo.h"
 #include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
@@ -12,7 +11,7 @@
 #include "input/multikey.h"
 #include "parts/common.h"
 #include "parts/parts.h"
-#include "platform/system.h"
+#include "platform/run/clock.h"
 
 // The two objects of zorbel.3.
 static constexpr object3d object_a{0, 24, 0, 44}, object_b{24, 52, 44, 104};

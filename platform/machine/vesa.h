@@ -38,3 +38,6 @@ uint8_t* vesa_window();
 // The 640 x 480 frame as shown (top-left of video memory, one scan line per
 // row), gathered into a contiguous buffer when the scan line is wider.
 const uint8_t* vesa_frame();
+// Who is told when the video BIOS enters (true) or leaves (false) the VESA
+// mode: the run opens or closes the window. Null: nobody.
+void vesa_on_mode_change(void (*changed)(bool graphics));

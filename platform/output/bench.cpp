@@ -1,9 +1,8 @@
-#include "platform/bench.h"
+#include "platform/output/bench.h"
 
-#include "platform/options.h"
-#include "platform/sink.h"
-
-#include <sys/resource.h>
+#include "platform/host/process.h"
+#include "platform/run/options.h"
+#include "platform/run/sink.h"
 
 #include <algorithm>
 #include <chrono>
@@ -92,9 +91,7 @@ struct bench_sink : frame_sink {
   void finish(int code) override {
     double show_ms = ms_since(process_start, bench_clock::now());
     double floor_us = measure_floor();
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    long peak_kb = ru.ru_maxrss;
+    long peak_kb = host_peak_memory_kb();
 
     std::printf("\n%-14s %9s %11s %14s %12s %8s\n", "step", "presents", "ms", "us/present", "presents/s", "floor x");
     for (const step_row& r : rows) {
@@ -131,4 +128,4 @@ struct bench_sink : frame_sink {
 
 }  // namespace
 
-frame_sink* make_bench_sink() { return new bench_sink; }
+std::unique_ptr<frame_sink> make_bench_sink() { return std::make_unique<bench_sink>(); }

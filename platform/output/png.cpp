@@ -1,4 +1,4 @@
-#include "platform/png.h"
+#include "platform/output/png.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "platform/sheet.h"
+#include "platform/output/sheet.h"
 
-#include "platform/png.h"
-#include "platform/sink.h"
+#include "platform/output/png.h"
+#include "platform/run/sink.h"
 
 #include <cctype>
 #include <cstdio>
@@ -190,4 +190,4 @@ struct sheet_sink : frame_sink {
 
 }  // namespace
 
-frame_sink* make_sheet_sink(const std::string& path) { return new sheet_sink(path); }
+std::unique_ptr<frame_sink> make_sheet_sink(const std::string& path) { return std::make_unique<sheet_sink>(path); }

@@ -1,11 +1,11 @@
-#include "platform/trace.h"
+#include "platform/output/trace.h"
 
-#include "platform/bench.h"
-#include "platform/options.h"
-#include "platform/png.h"
-#include "platform/record.h"
-#include "platform/sheet.h"
-#include "platform/sink.h"
+#include "platform/output/bench.h"
+#include "platform/output/png.h"
+#include "platform/output/record.h"
+#include "platform/output/sheet.h"
+#include "platform/run/options.h"
+#include "platform/run/sink.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -52,17 +52,17 @@ struct dump_sink : frame_sink {
 };
 }  // namespace
 
-void install_sinks() {
+void install_sinks(const record_audio& audio) {
   if (!opt.trace.empty()) {
     FILE* f = std::fopen(opt.trace.c_str(), "w");
     if (!f) {
       std::fprintf(stderr, "quillon: can't write trace %s\n", opt.trace.c_str());
       std::exit(2);
     }
-    add_sink(new trace_sink(f));
+    add_owned_sink(std::make_unique<trace_sink>(f));
   }
-  if (!opt.dump_dir.empty()) add_sink(new dump_sink);
-  if (!opt.sheet.empty()) add_sink(make_sheet_sink(opt.sheet));
-  if (!opt.record.empty()) add_sink(make_record_sink(opt.record, opt.fps ? opt.fps : 30));
-  if (opt.bench) add_sink(make_bench_sink());
+  if (!opt.dump_dir.empty()) add_owned_sink(std::make_unique<dump_sink>());
+  if (!opt.sheet.empty()) add_owned_sink(make_sheet_sink(opt.sheet));
+  if (!opt.record.empty()) add_owned_sink(make_record_sink(opt.record, opt.fps ? opt.fps : 30, audio));
+  if (opt.bench) add_owned_sink(make_bench_sink());
 }

@@ -1,13 +1,19 @@
-#include "platform/vesa.h"
+#include "platform/machine/vesa.h"
 
-#include "platform/dos.h"
-#include "platform/video.h"
+#include "platform/machine/dos.h"
 
 #include <cstring>
 
 static vesa_adapter_config config;
 static vesa_state state;
 static std::vector<uint8_t> frame_copy;
+static void (*mode_changed)(bool graphics) = nullptr;
+
+void vesa_on_mode_change(void (*changed)(bool graphics)) { mode_changed = changed; }
+
+static void tell_mode(bool graphics) {
+  if (mode_changed) mode_changed(graphics);
+}
 
 static void reset() {
   state = vesa_state{};
@@ -69,7 +75,7 @@ void vesa_int10(rmregs* r) {
     s.bios_mode = uint8_t(ax);
     if (s.vesa_mode) {
       s.vesa_mode = 0;
-      video_mode_changed(false);
+      tell_mode(false);
     }
     return;
   }
@@ -103,7 +109,7 @@ void vesa_int10(rmregs* r) {
     case 0x02: {  // set mode
       s.vesa_mode = uint16_t(r->ebx & 0x3FFF);
       std::fill(s.vram.begin(), s.vram.end(), 0);
-      video_mode_changed(true);
+      tell_mode(true);
       r->eax = 0x004F;
       break;
     }

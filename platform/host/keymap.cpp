@@ -1,4 +1,4 @@
-#include "platform/keymap.h"
+#include "platform/host/keymap.h"
 
 namespace {
 struct entry {

@@ -1,10 +1,11 @@
-#include "platform/options.h"
+#include "platform/run/options.h"
+
+#include "platform/host/files.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -142,5 +143,5 @@ void parse_options(int argc, char** argv) {
   // Output paths are taken relative to where the program was started, even
   // though it changes to the data directory before it begins.
   for (std::string* path : {&opt.trace, &opt.dump_dir, &opt.sheet, &opt.record, &opt.bench_json})
-    if (!path->empty()) *path = std::filesystem::absolute(*path).string();
+    if (!path->empty()) *path = host_absolute(*path);
 }
