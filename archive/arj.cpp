@@ -4,7 +4,6 @@
 
 #include "archive/decode.h"
 #include "archive/environ.h"
-#include "platform/system.h"
 
 #include <climits>
 #include <cstdlib>
@@ -86,17 +85,21 @@ void crc_buf(const void* p, size_t n) {
   crc = c;
 }
 
+[[noreturn]] static void plain_exit(int status) {
+  std::fflush(stdout);
+  std::exit(status);
+}
+
+static fatal_hook on_fatal = plain_exit;
+
+void set_fatal_hook(fatal_hook hook) { on_fatal = hook ? hook : plain_exit; }
+
 void error(const char* fmt, const char* arg) {
-#ifdef QUILLON_FUZZ_ERROR_THROWS
-  char msg[256];
-  std::snprintf(msg, sizeof msg, fmt, arg);
-  throw arj_error{msg};
-#else
   std::printf("\n");
   std::printf(fmt, arg);
   std::printf("\n");
-  sys_exit(255);
-#endif
+  on_fatal(255);
+  plain_exit(255);  // a hook that returned
 }
 
 void* malloc_msg(size_t size) {

@@ -43,15 +43,17 @@ extern uint16_t entry_pos, file_mode, host_data;
 extern char filename[FNAME_MAX];
 extern char comment[COMMENT_MAX];
 
-// A fatal archive error when error() is built to throw (fuzzing).
-struct arj_error {
-  std::string message;
-};
+// What a fatal error does once its message is printed: it ends the run
+// with the given status (255) and must not return. The default flushes
+// standard output and exits; the show sets its own exit path (which cleans
+// up first), the fuzz targets a throw that ends only the input.
+using fatal_hook = void (*)(int status);
+void set_fatal_hook(fatal_hook hook);
 
 void make_crctable();
 void crc_buf(const void* p, size_t n);
-// Line feed, message, line feed on standard output, then exit status 255
-// through sys_exit. With QUILLON_FUZZ_ERROR_THROWS it throws arj_error.
+// Line feed, message, line feed on standard output, then status 255
+// through the fatal hook.
 [[noreturn]] void error(const char* fmt, const char* arg);
 void* malloc_msg(size_t size);
 int fget_byte(FILE* f);

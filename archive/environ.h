@@ -1,5 +1,9 @@
 // The reader's environment layer: every file and memory operation of the
-// archive reader goes through these thin wrappers over the C library.
+// archive reader goes through these thin wrappers. It is the archive
+// library's own host layer, and its one file with POSIX calls: creating an
+// output file exclusively and never through a link (open with O_EXCL and
+// O_NOFOLLOW), and testing a name without blocking on a FIFO. The rest of
+// the library uses the C and C++ standard libraries only.
 #pragma once
 #include <cstddef>
 #include <cstdint>

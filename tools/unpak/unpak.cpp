@@ -2,17 +2,13 @@
 // current directory by default) with the show's own reader, messages and
 // rules. unpak -l ARCHIVE: lists the members and checks their data.
 #include "archive/arj.h"
-#include "platform/system.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-// unpak runs no show, so its way out is the plain exit: this keeps the
-// show's exit path (and with it the window and sound libraries) out of the
-// program.
-void sys_exit(int code) {
+static void sys_exit(int code) {
   std::fflush(stdout);
   std::exit(code);
 }
