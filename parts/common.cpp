@@ -59,14 +59,16 @@ void orange_ramp() {
 static constexpr double PI = 3.141592653589793;
 
 void sphere_uv(int32_t X, int32_t Y, int32_t Z, double scale, int32_t& u, int32_t& v) {
-  // The sum of squares is an integer sum, as the model coordinates are.
+  // The sum of squares is an integer sum, as the model coordinates are. Far
+  // beyond any model (a damaged mesh) it wraps, and a negative sum has no
+  // root: such a vertex has no direction to measure, as the origin has none.
   int32_t sq = int32_t(uint32_t(X) * uint32_t(X) + uint32_t(Y) * uint32_t(Y) + uint32_t(Z) * uint32_t(Z));
-  double r = std::sqrt(double(sq));
-  if (r == 0) {
+  if (sq <= 0) {
     u = 0;
     v = 0;
     return;
   }
+  double r = std::sqrt(double(sq));
   double tx = X * (1 / r), ty = Y * (1 / r), tz = Z * (1 / r);
   // The rounded unit vector can stray past 1 by an ulp; asin and acos must
   // not see that.

@@ -19,9 +19,11 @@
 void phongtex_uv(int32_t X, int32_t Y, int32_t& u, int32_t& v) {
   // 2.55 is the double just below it, so 100 x 2.55 truncates to 254. The
   // texel lookup has no bounds of its own: a vertex outside the mapped box
-  // is held at the texture's edge rather than reading past it.
-  u = std::clamp(int32_t((X + 34) * 3.92), 0, 255);
-  v = std::clamp(int32_t((Y + 51) * 2.55), 0, 255);
+  // is held at the texture's edge rather than reading past it. The edge is
+  // applied before the truncation, which is the same for values inside it,
+  // so that a damaged mesh's far-off vertex converts a value in range.
+  u = int32_t(std::clamp((double(X) + 34) * 3.92, 0.0, 255.0));
+  v = int32_t(std::clamp((double(Y) + 51) * 2.55, 0.0, 255.0));
 }
 
 // Both objects of zorbel.8 as one.
