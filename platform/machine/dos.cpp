@@ -39,7 +39,8 @@ uint8_t* dos_linear(uint32_t address) {
 }
 
 void dpmi_simulate_rm_int(uint8_t intno, rmregs* regs) {
-  if (intno == 0x10) vesa_int10(regs);
+  // The video BIOS's information calls write to the block at ES:DI.
+  if (intno == 0x10) vesa_int10(regs, dos_linear(uint32_t(regs->es) * 16 + (regs->edi & 0xFFFF)));
 }
 
 // ---- interrupt vectors ------------------------------------------------------

@@ -6,14 +6,9 @@
 #pragma once
 #include <cstdint>
 
-// ---- conventional memory and DPMI -----------------------------------------
-// Real-mode register record of DPMI function 0300h (simulate real-mode
-// interrupt), field for field.
-struct rmregs {
-  uint32_t edi, esi, ebp, reserved, ebx, edx, ecx, eax;
-  uint16_t flags, es, ds, fs, gs, ip, cs, sp, ss;
-};
+#include "platform/machine/regs.h"
 
+// ---- conventional memory and DPMI -----------------------------------------
 // DPMI 0100h: allocate paragraphs of conventional memory. Returns false when
 // the request cannot be met; otherwise the real-mode segment and a selector.
 bool dpmi_alloc_dos(uint16_t paragraphs, uint16_t* segment, uint16_t* selector);

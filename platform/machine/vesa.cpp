@@ -1,7 +1,5 @@
 #include "platform/machine/vesa.h"
 
-#include "platform/machine/dos.h"
-
 #include <cstring>
 
 static vesa_adapter_config config;
@@ -63,7 +61,7 @@ const uint8_t* vesa_frame() {
   return frame_copy.data();
 }
 
-void vesa_int10(rmregs* r) {
+void vesa_int10(rmregs* r, uint8_t* buf) {
   vesa_state& s = vesa();
   uint16_t ax = uint16_t(r->eax);
   uint8_t ah = uint8_t(ax >> 8);
@@ -80,7 +78,6 @@ void vesa_int10(rmregs* r) {
     return;
   }
   if (ah != 0x4F) return;
-  uint8_t* buf = dos_linear(uint32_t(r->es) * 16 + (r->edi & 0xFFFF));
   switch (uint8_t(ax)) {
     case 0x00: {  // controller information
       std::memset(buf, 0, 512);

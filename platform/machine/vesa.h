@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/machine/regs.h"
+
 struct vesa_adapter_config {
   char signature[5] = {'V', 'E', 'S', 'A', 0};
   uint16_t granularity_kb = 64;   // mode info offset 4
@@ -30,8 +32,9 @@ struct vesa_state {
 };
 vesa_state& vesa();
 
-// The video BIOS (int 10h), reached through dpmi_simulate_rm_int.
-void vesa_int10(struct rmregs* r);
+// The video BIOS (int 10h), reached through dpmi_simulate_rm_int; buf is
+// the caller's block at ES:DI, which the information calls fill.
+void vesa_int10(rmregs* r, uint8_t* buf);
 // Host pointer of the bank window (physical 0xA0000): video memory at the
 // writable window's position.
 uint8_t* vesa_window();
