@@ -5,6 +5,7 @@
 #include "archive/decode.h"
 #include "archive/environ.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +69,7 @@ static const char* hdr_filename;
 static const char* hdr_comment;
 static const char* const writemode[2] = {"wb", "w"};
 static bool name_cut;  // the stored name did not fit filename
+static member_hook on_member;
 static uint8_t* unstore_buf;
 
 void make_crctable() {
@@ -271,6 +273,12 @@ const char* member_problem(int* arg) {
   return nullptr;
 }
 
+void set_member_hook(member_hook hook) { on_member = hook; }
+
+static void report(fate what, const char* path, int err = 0) {
+  if (on_member) on_member(member_report{what, path, (crc ^ CRC_MASK) == file_crc, err});
+}
+
 int check_flags() {
   int arg;
   const char* fmt = member_problem(&arg);
@@ -317,24 +325,32 @@ static void decode_member() {
 }
 
 int extract() {
-  if (check_flags()) return 0;
+  if (check_flags()) {
+    report(fate::unsupported, nullptr);
+    return 0;
+  }
   char name[PATH_MAX];
   if (const char* why = output_name(name, sizeof name)) {
     std::printf("%s", why);
     print_skipped();
     skip();
+    report(fate::bad_name, nullptr);
     return 0;
   }
   if (file_exists(name)) {
     skip();
+    report(fate::present, name);
     return 0;
   }
   outfile = file_create(name, writemode[file_type & 1]);
   if (!outfile) {
+    int err = errno;
     skip();
+    report(fate::not_created, name, err);
     return 0;
   }
   written.emplace_back(name);
+  crc = CRC_MASK;
   decode_member();
   // Buffered data reaches the disk at the close: a failure there is a
   // failed write too.
@@ -342,6 +358,7 @@ int extract() {
   outfile = nullptr;
   if (std::fclose(f) != 0) error(M_CANTWRIT, "");
   set_ftime_mode(name, time_stamp, file_mode, host_os);
+  report(fate::written, name);
   return 1;
 }
 
@@ -363,10 +380,8 @@ void unstore() {
 }
 
 void fwrite_txt_crc(const uint8_t* p, size_t n) {
-  if (!outfile) {
-    crc_buf(p, n);
-    return;
-  }
+  crc_buf(p, n);
+  if (!outfile) return;
   if ((file_type & 1) && host_os != UNIX_HOST) {
     // Text from a foreign host: bit 7 of every byte cleared. On this
     // platform text and binary streams write the same bytes.
@@ -427,11 +442,13 @@ static const char* type_name(int t) {
   return t >= 0 && t < int(sizeof names / sizeof *names) ? names[t] : "?";
 }
 
-void list_archive(const char* arcname) {
+list_counts list_archive(const char* arcname) {
+  list_counts counts{0, 0, 0};
   dirname = "";
   open_archive(arcname);
   std::printf("%-24s %6s %-9s %-8s %10s %10s %s\n", "Name", "Method", "Type", "Host", "Original", "Compressed", "CRC");
   while (read_header(0, arcfile, arcname)) {
+    counts.members++;
     std::printf("%-24s %6d %-9s %-8s %10ld %10ld ", shown_name(), method, type_name(file_type), host_name(host_os),
                 long(origsize), long(compsize));
     int arg;
@@ -440,13 +457,17 @@ void list_archive(const char* arcname) {
       std::printf(why, arg);
       std::printf("\n");
       skip();
+      counts.unchecked++;
       continue;
     }
     crc = CRC_MASK;
     decode_member();
-    std::printf("%s\n", (crc ^ CRC_MASK) == file_crc ? "OK" : "BAD");
+    bool ok = (crc ^ CRC_MASK) == file_crc;
+    std::printf("%s\n", ok ? "OK" : "BAD");
+    counts.bad += !ok;
   }
   close_archive();
+  return counts;
 }
 
 }  // namespace arj

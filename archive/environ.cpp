@@ -1,8 +1,10 @@
 #include "archive/environ.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace arj {
@@ -36,6 +38,14 @@ int file_exists(const char* name) {
   if (fd < 0) return 0;
   ::close(fd);
   return 1;
+}
+
+int dir_usable(const char* name) {
+  struct stat st;
+  if (::stat(name, &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  if (::faccessat(AT_FDCWD, name, W_OK | X_OK, AT_EACCESS) != 0) return errno;
+  return 0;
 }
 
 int set_ftime_mode(const char*, uint32_t, unsigned, unsigned) { return 0; }
