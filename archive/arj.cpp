@@ -42,10 +42,13 @@ constexpr int HEADER_ID_HI = 0xEA, HEADER_ID_LO = 0x60;
 constexpr long MAXSFX = 500000;  // an archive must begin before this offset
 constexpr int UNIX_HOST = 2;
 constexpr int GARBLE_FLAG = 0x01;
-constexpr size_t UNSTORE_BUF = 4096;
+// Stored members are copied in large blocks, each read starting on a
+// 4096-byte boundary of the archive after the first.
+constexpr size_t UNSTORE_BUF = 256 * 1024;
+constexpr size_t UNSTORE_ALIGN = 4096;
+// Text from a foreign host goes out through a buffer as large.
+constexpr size_t TEXT_BUF = UNSTORE_BUF;
 
-uint32_t crctable[256];
-uint32_t crc;
 FILE* arcfile;
 FILE* outfile;
 const char* dirname;
@@ -71,21 +74,6 @@ static const char* const writemode[2] = {"wb", "w"};
 static bool name_cut;  // the stored name did not fit filename
 static member_hook on_member;
 static uint8_t* unstore_buf;
-
-void make_crctable() {
-  for (uint32_t i = 0; i < 256; i++) {
-    uint32_t r = i;
-    for (int j = 0; j < 8; j++) r = (r & 1) ? (r >> 1) ^ 0xEDB88320u : r >> 1;
-    crctable[i] = r;
-  }
-}
-
-void crc_buf(const void* p, size_t n) {
-  const uint8_t* b = static_cast<const uint8_t*>(p);
-  uint32_t c = crc;
-  while (n--) c = crctable[(c ^ *b++) & 0xFF] ^ (c >> 8);
-  crc = c;
-}
 
 [[noreturn]] static void plain_exit(int status) {
   std::fflush(stdout);
@@ -365,9 +353,11 @@ int extract() {
 void skip() { file_seek(arcfile, compsize, SEEK_CUR); }
 
 void unstore() {
-  unstore_buf = static_cast<uint8_t*>(malloc_msg(UNSTORE_BUF));
+  // No chunk is larger than the member: a small one takes a small buffer.
+  size_t size = size_t(compsize) < UNSTORE_BUF ? size_t(compsize) : UNSTORE_BUF;
+  unstore_buf = static_cast<uint8_t*>(malloc_msg(size ? size : 1));
   long pos = file_tell(arcfile);
-  size_t chunk = UNSTORE_BUF - size_t(pos % long(UNSTORE_BUF));
+  size_t chunk = UNSTORE_BUF - size_t(pos % long(UNSTORE_ALIGN));
   if (chunk > size_t(compsize)) chunk = size_t(compsize);
   while (compsize > 0) {
     if (file_read(unstore_buf, 1, chunk, arcfile) != chunk) error(M_CANTREAD, "");
@@ -383,12 +373,20 @@ void fwrite_txt_crc(const uint8_t* p, size_t n) {
   crc_buf(p, n);
   if (!outfile) return;
   if ((file_type & 1) && host_os != UNIX_HOST) {
-    // Text from a foreign host: bit 7 of every byte cleared. On this
-    // platform text and binary streams write the same bytes.
-    uint8_t buf[4096];
+    // Text from a foreign host: bit 7 of every byte cleared, eight bytes
+    // at a time. On this platform text and binary streams write the same
+    // bytes.
+    static uint8_t buf[TEXT_BUF];
     while (n) {
       size_t k = n < sizeof buf ? n : sizeof buf;
-      for (size_t j = 0; j < k; j++) buf[j] = p[j] & 0x7F;
+      size_t j = 0;
+      for (; j + 8 <= k; j += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + j, 8);
+        w &= 0x7F7F7F7F7F7F7F7Full;
+        std::memcpy(buf + j, &w, 8);
+      }
+      for (; j < k; j++) buf[j] = p[j] & 0x7F;
       if (file_write(buf, 1, k, outfile) != k) error(M_CANTWRIT, "");
       p += k;
       n -= k;

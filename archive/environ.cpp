@@ -17,7 +17,13 @@ FILE* file_create(const char* name, const char* mode) {
   int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   FILE* f = ::fdopen(fd, mode);
-  if (!f) ::close(fd);
+  if (!f) {
+    ::close(fd);
+    return nullptr;
+  }
+  // Members reach their file in large blocks only: unbuffered, each block
+  // is one write, without a copy through the stream's buffer.
+  std::setvbuf(f, nullptr, _IONBF, 0);
   return f;
 }
 
