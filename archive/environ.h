@@ -23,6 +23,9 @@ size_t file_write(const void* buf, size_t size, size_t count, FILE* f);
 void* xmalloc(size_t size);
 // 1 when name opens for reading in binary mode, else 0.
 int file_exists(const char* name);
+// 0 when name is a directory that files can be created in, else the errno
+// that says why not (ENOENT, ENOTDIR, EACCES, ...).
+int dir_usable(const char* name);
 // Extracted files keep their creation time and default attributes.
 int set_ftime_mode(const char* name, uint32_t time_stamp, unsigned file_mode, unsigned host_os);
 

@@ -1,5 +1,6 @@
 #include "platform/run/run.h"
 
+#include "platform/host/clock.h"
 #include "platform/host/window.h"
 #include "platform/machine/dos.h"
 #include "platform/machine/vesa.h"
@@ -52,6 +53,7 @@ void run_frame_presented(int view_page, int view_x, int view_y) {
   ++step_presents;
   sinks_present(fi);
   if (!headless) host_window_show(px, dac);
+  host_presented();
   if (opt.fps && opt.record.empty() && !opt.bench) pace_frame(opt.fps);
   events_pump();
   keys_due(presents);
