@@ -74,9 +74,9 @@ TEST(Float, BrightnessTablesAreThoseOfACorrectlyRoundedCosine) {
   }
 }
 
-// Every dot product a vertex normal can have with the light, among them the
-// ones whose angle is a whole number of degrees (0.5 is 60 degrees), where a
-// result one unit in the last place low would drop a degree.
+// Every dot product a vertex normal can have with the light. At 0 and -1
+// (90 and 180 degrees) an arc cosine one unit in the last place low would
+// drop a degree; everywhere else such a result gives the same angle.
 TEST(Float, PhongAnglesAreThoseOfACorrectlyRoundedArcCosine) {
   for (int32_t d = -65536; d <= 65536; ++d)
     ASSERT_EQ(phong_angle(d), int32_t(exact_acos(d / 65536.0) * 180 * (1 / PI))) << "d = " << d;
