@@ -20,10 +20,11 @@ int32_t timer, pos, pos1;
 #include <memory>
 #include <utility>
 
-#include "driver/demo.h"
 #include "driver/font.h"
 #include "engine/i32math.h"
-#include "platform/system.h"
+#include "platform/host/files.h"
+#include "platform/run/datadir.h"
+#include "platform/run/exit.h"
 
 // The pipeline's integer arithmetic wraps in two's complement as it always
 // did; sums and products go through uint32_t so that the wrap is defined.

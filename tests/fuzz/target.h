@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "archive/arj.h"
 #include "entries.h"
 
 namespace fuzz {
@@ -29,6 +30,7 @@ inline void init_target() {
   if (!mkdtemp(tmpl.data())) std::abort();
   work_dir() = tmpl;
   std::atexit(remove_work);
+  arj::set_fatal_hook(throw_fatal);
   rlimit r{1 << 20, 1 << 20};
   setrlimit(RLIMIT_FSIZE, &r);
 }
