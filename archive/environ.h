@@ -2,8 +2,9 @@
 // archive reader goes through these thin wrappers. It is the archive
 // library's own host layer, and its one file with POSIX calls: creating an
 // output file exclusively and never through a link (open with O_EXCL and
-// O_NOFOLLOW), and testing a name without blocking on a FIFO. The rest of
-// the library uses the C and C++ standard libraries only.
+// O_NOFOLLOW), testing a name without blocking on a FIFO, and whether a
+// directory can take new files (stat, faccessat). The rest of the library
+// uses the C and C++ standard libraries only.
 #pragma once
 #include <cstddef>
 #include <cstdint>

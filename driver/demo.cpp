@@ -78,17 +78,13 @@ static void check_extraction_dir() {
   sys_exit(1);
 }
 
-// Without --data the show reads its data from the current directory. When
-// the archive is not there but the build's data set lies beside the program
-// (build/quillon and build/data), that is taken instead, so the program can
-// be started from anywhere.
-static std::string data_beside_program() {
-  if (host_exists("quillon.pak")) return "";
-  std::string program = host_program_dir();
-  if (program.empty()) return "";
-  std::string beside = program + "/data";
-  if (!host_readable((beside + "/quillon.pak").c_str())) return "";
-  return beside;
+std::string default_data_dir(const std::string& program_dir) {
+  if (host_exists("quillon.pak") || program_dir.empty()) return "";
+  for (const char* place : {"/data", "/../share/quillon"}) {
+    std::string d = program_dir + place;
+    if (host_readable((d + "/quillon.pak").c_str())) return d;
+  }
+  return "";
 }
 
 static void still_picture(const char* name) {
@@ -130,7 +126,7 @@ static void music_start() {
 
 int quillon_main(int argc, char** argv) {
   parse_options(argc, argv);
-  if (opt.data_dir.empty()) opt.data_dir = data_beside_program();
+  if (opt.data_dir.empty()) opt.data_dir = default_data_dir(host_program_dir());
   if (!opt.data_dir.empty() && !host_chdir(opt.data_dir.c_str())) {
     std::fprintf(stderr, "quillon: can't change to the data directory %s\n", opt.data_dir.c_str());
     return 2;
