@@ -55,8 +55,9 @@ fi
 # they are.
 root=${QUILLON_ARM64_ROOT:-$(cd "$(dirname "$0")/.." && pwd)/build-port/arm64-root}
 runtime=(libsdl2-2.0-0 libopenmpt0)
-# Headers, link names and the pkg-config files that libopenmpt.pc requires.
-dev=(libsdl2-dev libopenmpt-dev zlib1g-dev libmpg123-dev libogg-dev libvorbis-dev)
+# Headers, link names, the pkg-config files that libopenmpt.pc requires,
+# and GoogleTest for the unit tests run under qemu.
+dev=(libsdl2-dev libopenmpt-dev zlib1g-dev libmpg123-dev libogg-dev libvorbis-dev libgtest-dev)
 stamp="$root/.packages"
 want="${runtime[*]} ${dev[*]}"
 [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ] && exit 0
