@@ -105,9 +105,9 @@ int player_init(const sndrec* cfg) {
 }
 
 int player_load_dmf(const char* filename) {
-  // The kit opens its module for reading and writing (DOS open mode 2).
+  // The module is only read: a read-only copy plays.
   std::vector<char> data;
-  switch (host_read_file_rw(filename, data)) {
+  switch (host_read_file(filename, data)) {
     case host_read::ok: break;
     case host_read::cannot_open: return 5;
     case host_read::read_failed: return 3;

@@ -30,11 +30,15 @@
   window.quillonOutput = output;
   if (tracing) window.quillonTrace = [];
 
-  // The largest whole multiple of 640 x 480 that fits the stage.
+  // The largest whole multiple of 640 x 480 that fits the stage, centred on
+  // whole pixels so that no pixel of the show is split between two.
   function layout() {
-    const k = Math.max(1, Math.floor(Math.min(stage.clientWidth / 640, stage.clientHeight / 480)));
+    const w = stage.clientWidth, h = stage.clientHeight;
+    const k = Math.max(1, Math.floor(Math.min(w / 640, h / 480)));
     canvas.style.width = 640 * k + "px";
     canvas.style.height = 480 * k + "px";
+    canvas.style.left = Math.max(0, Math.floor((w - 640 * k) / 2)) + "px";
+    canvas.style.top = Math.max(0, Math.floor((h - 480 * k) / 2)) + "px";
   }
   window.addEventListener("resize", layout);
   document.addEventListener("fullscreenchange", layout);
@@ -93,8 +97,9 @@
     const args = ["--data", "/data"];
     if (headless) args.push("--headless");
     else args.push("--scale", "1");
-    if (fps !== null) args.push("--fps", fps);
-    else if (!headless) args.push("--fps", "30");
+    // The program has no pace without --fps; the page's default is 30.
+    const pace = fps !== null ? fps : headless ? "0" : "30";
+    if (pace !== "0") args.push("--fps", pace);
     if (tracing) args.push("--trace", tracePath);
     status.textContent = headless ? "running headless" : "playing";
     window.quillonStarted = performance.now();

@@ -36,8 +36,8 @@ struct fd_closer {
 };
 }  // namespace
 
-host_read host_read_file_rw(const char* name, std::vector<char>& data) {
-  fd_closer f{::open(name, O_RDWR | O_CLOEXEC)};
+host_read host_read_file(const char* name, std::vector<char>& data) {
+  fd_closer f{::open(name, O_RDONLY | O_CLOEXEC)};
   if (f.fd < 0) return host_read::cannot_open;
   struct stat st;
   if (fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return host_read::read_failed;
