@@ -125,6 +125,7 @@ static void music_start() {
 }
 
 int quillon_main(int argc, char** argv) {
+  host_install_signals();
   parse_options(argc, argv);
   if (opt.data_dir.empty()) opt.data_dir = default_data_dir(host_program_dir());
   if (!opt.data_dir.empty() && !host_chdir(opt.data_dir.c_str())) {
@@ -132,7 +133,6 @@ int quillon_main(int argc, char** argv) {
     return 2;
   }
   install_sinks(record_audio{player_rate, player_render});
-  host_install_signals();
   sys_on_exit(shutdown);
   run_start();
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using namespace faults;
@@ -299,7 +301,8 @@ TEST(Faults, TempHoldsSpecialFiles) {
 TEST(Faults, DiskFullDuringExtraction) {
   NEED_DATA();
   Scene s;
-  // Room for the first member (stored, 18 KB), not for the second.
+  // Room for the first member (stored, 18 KB), not for the second; the
+  // write past the limit raises SIGXFSZ, which must not end the show.
   Launch l;
   l.fsize = 100000;
   Outcome o = s.run(l);
@@ -354,9 +357,9 @@ std::string last_step(const Outcome& o) {
 
 TEST(Faults, Signals) {
   NEED_DATA();
-  for (int sig : {SIGINT, SIGTERM}) {
+  for (int sig : {SIGINT, SIGTERM, SIGQUIT}) {
     const std::string line = sig == SIGINT ? "quillon: interrupted, ending the show" : "quillon: terminated, ending the show";
-    SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
+    SCOPED_TRACE(strsignal(sig));
     {
       // As soon as the first member is written (the signal takes effect when
       // the extraction is done).
@@ -395,6 +398,36 @@ TEST(Faults, Signals) {
       EXPECT_EQ(last_step(o), m.step);
     }
   }
+}
+
+// A hang-up the parent set to be ignored (nohup) does not end the show: it
+// plays to its end with every frame.
+TEST(Faults, HangUpIgnored) {
+  NEED_DATA();
+  Scene s;
+  Launch plain;
+  Outcome whole = s.run(plain);
+  ASSERT_EQ(whole.code, 0);
+  Launch l;
+  l.args = {"--keys", s.work + "/esc", "--fps", "1000"};
+  l.hangup_ignored = true;
+  l.signal = SIGHUP;
+  std::string trace = s.work + "/trace";
+  l.signal_when = [trace] { return slurp(trace).find("\"part\":\"Intro\",\"frame\"") != std::string::npos; };
+  Outcome o = s.run(l);
+  expect_clean_end(s, o, 0, "");
+  EXPECT_EQ(o.trace.size(), whole.trace.size());
+}
+
+// Standard output a pipe whose reader is gone: the console lines are lost,
+// the show is not.
+TEST(Faults, ConsoleNobodyReads) {
+  NEED_DATA();
+  Scene s;
+  Launch l;
+  l.stdout_unread = true;
+  Outcome o = s.run(l);
+  expect_clean_end(s, o, 0, "");
 }
 
 }  // namespace

@@ -87,7 +87,10 @@ struct Launch {
   // TEMP: the scene's own unless given; TMPDIR: inherited unless given.
   // The value "<unset>" removes the variable.
   std::optional<std::string> temp, tmpdir;
-  rlim_t fsize = RLIM_INFINITY;
+  rlim_t fsize = RLIM_INFINITY;  // RLIMIT_FSIZE (SIGXFSZ as the system leaves it)
+  rlim_t memory = RLIM_INFINITY;  // RLIMIT_AS, bytes
+  bool stdout_unread = false;  // standard output a pipe that nobody reads
+  bool hangup_ignored = false;  // started as nohup starts it
   int signal = 0;
   std::function<bool()> signal_when;  // polled until it holds
 };
@@ -129,6 +132,8 @@ struct Scene {
     // test froze it.
     if (temp_before.empty() && data_before.empty()) freeze();
 
+    // A trace of an earlier run must not satisfy signal_when.
+    fs::remove(work + "/trace");
     std::fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
@@ -141,12 +146,25 @@ struct Scene {
       };
       put("TEMP", *l.temp == "<unset>" ? std::nullopt : l.temp);
       if (l.tmpdir) put("TMPDIR", *l.tmpdir == "<unset>" ? std::nullopt : l.tmpdir);
+      // The signals as a shell started from a terminal leaves them,
+      // whatever the test runner's own are.
+      for (int sig : {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGPIPE, SIGXFSZ}) signal(sig, SIG_DFL);
+      if (l.hangup_ignored) signal(SIGHUP, SIG_IGN);
       if (l.fsize != RLIM_INFINITY) {
-        signal(SIGXFSZ, SIG_IGN);
         rlimit r{l.fsize, l.fsize};
         setrlimit(RLIMIT_FSIZE, &r);
       }
       if (!freopen("stdout.txt", "w", stdout) || !freopen("stderr.txt", "w", stderr)) _exit(126);
+      if (l.stdout_unread) {
+        int p[2];
+        if (pipe(p) != 0 || dup2(p[1], 1) < 0) _exit(126);
+        close(p[0]);
+        close(p[1]);
+      }
+      if (l.memory != RLIM_INFINITY) {
+        rlimit r{l.memory, l.memory};
+        setrlimit(RLIMIT_AS, &r);
+      }
       std::vector<char*> a;
       for (std::string& s : argv) a.push_back(s.data());
       a.push_back(nullptr);
