@@ -430,4 +430,48 @@ TEST(Faults, ConsoleNobodyReads) {
   expect_clean_end(s, o, 0, "");
 }
 
+// Memory running out anywhere, from the first static object to the contact
+// sheet drawn at the end: the address space is limited in small steps from
+// where the program can just be loaded up to where the show has run to its
+// end, then halved down to where the sheet gets drawn too. Every run ends
+// with exit code 1 and one line, or plays in full; nothing is left behind.
+TEST(Faults, OutOfMemory) {
+  NEED_DATA();
+  if (sanitized) GTEST_SKIP() << "the sanitizers reserve address space of their own";
+  Scene s;
+  fs::create_directory(s.work + "/outputs");
+  const std::string sheet = s.work + "/outputs/sheet.png";
+  const std::string show_ended = "{\"ev\":\"exit\",\"code\":0}";
+  // The run's verdict: 0 played in full, 1 ended by the show, 2 ended after
+  // it (the sheet), -1 not loaded.
+  auto run = [&](rlim_t kb) {
+    SCOPED_TRACE("address space " + std::to_string(kb) + " KB");
+    Launch l;
+    l.args = {"--keys", s.work + "/esc", "--sheet", sheet};
+    l.memory = kb * 1024;
+    Outcome o = s.run(l);
+    if (o.code == 127) return -1;  // the loader could not map a library
+    bool played = o.code == 0, after = !o.trace.empty() && o.trace.back() == show_ended;
+    expect_clean_end(s, o, played ? 0 : 1, played ? "" : "quillon: out of memory", after ? 0 : -1);
+    if (played) {
+      EXPECT_TRUE(fs::exists(sheet));
+    }
+    fs::remove(sheet);
+    return played ? 0 : after ? 2 : 1;
+  };
+  rlim_t kb = 4096;
+  while (kb < 1 << 20 && run(kb) == -1) kb += 1024;
+  int verdict = -1;
+  for (kb -= 1024; kb < 1 << 20 && verdict != 0 && verdict != 2; kb += 128) verdict = run(kb);
+  for (rlim_t lo = kb, hi = kb + 65536; verdict == 2 && hi - lo > 128;) {
+    rlim_t mid = (lo + hi) / 2;
+    if (run(mid) == 0)
+      hi = mid;
+    else
+      lo = mid;
+    if (hi - lo <= 128) verdict = run(hi);
+  }
+  EXPECT_EQ(verdict, 0) << "the show never played through";
+}
+
 }  // namespace

@@ -221,7 +221,9 @@ inline bool glob_match(const std::string& text, const std::string& pat, size_t t
 // The common verdict: the exit code, one line on standard error matching
 // the pattern err (glob_match; none when err is empty), TEMP and the data
 // as they were, nothing but the run's own outputs in the work directory.
-inline void expect_clean_end(Scene& s, const Outcome& o, int code, const std::string& err) {
+// The trace's exit event holds the show's own code (trace_code, when it is
+// not the process's: an output that fails at the end changes only that).
+inline void expect_clean_end(Scene& s, const Outcome& o, int code, const std::string& err, int trace_code = -1) {
   EXPECT_EQ(o.code, code) << "stdout:\n" << o.out << "stderr:\n" << o.err;
   if (err.empty()) {
     EXPECT_EQ(o.err, "");
@@ -235,11 +237,11 @@ inline void expect_clean_end(Scene& s, const Outcome& o, int code, const std::st
   for (const auto& e : fs::directory_iterator(s.work)) {
     std::string n = e.path().filename().string();
     EXPECT_TRUE(n == "data" || n == "temp" || n == "esc" || n == "keys" || n == "outside" || n == "tmpdir" ||
-                n == "trace" || n == "stdout.txt" || n == "stderr.txt")
+                n == "outputs" || n == "trace" || n == "stdout.txt" || n == "stderr.txt")
         << "left behind: " << n;
   }
   if (!o.trace.empty() && o.code >= 0) {
-    EXPECT_EQ(o.trace.back(), "{\"ev\":\"exit\",\"code\":" + std::to_string(code) + "}");
+    EXPECT_EQ(o.trace.back(), "{\"ev\":\"exit\",\"code\":" + std::to_string(trace_code < 0 ? code : trace_code) + "}");
   }
 }
 
