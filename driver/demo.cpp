@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 // What is active, so that every way out undoes exactly what was done.
 static bool extraction_ran = false, keyboard_on = false, display_on = false, music_on = false;
@@ -44,29 +45,34 @@ static void delete_extracted(const char* pattern) {
   }
 }
 
+// Runs one step of the shutdown if it is active. A step that runs out of
+// memory (the run may be ending because memory ran out) is given up, and
+// the steps after it still run.
+template <class Step>
+static void shutdown_step(bool& active, Step step) {
+  if (!active) return;
+  active = false;
+  try {
+    step();
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 static void shutdown(int code) {
   // The archive reader's fatal message went to the console (standard
   // output) as it always did; the error stream gets its line too.
   if (code == 255) std::fprintf(stderr, "quillon: the data archive quillon.pak could not be extracted\n");
-  if (display_on) {
-    VGA_screendeinit();
-    display_on = false;
-  }
-  if (extraction_ran) {
+  shutdown_step(display_on, VGA_screendeinit);
+  shutdown_step(extraction_ran, [] {
     delete_extracted("zorbel.*");
     delete_extracted("*.pcx");
-    extraction_ran = false;
-  }
-  if (keyboard_on) {
-    deinit_multikey();
-    keyboard_on = false;
-  }
-  if (music_on) {
+  });
+  shutdown_step(keyboard_on, deinit_multikey);
+  shutdown_step(music_on, [] {
     player_stop_music();
     player_kill_dmf();
     player_deinit();
-    music_on = false;
-  }
+  });
 }
 
 // The extraction directory must be there, take new files, and leave room
@@ -80,17 +86,13 @@ static void check_extraction_dir() {
   sys_exit(1);
 }
 
-// Without --data the show reads its data from the current directory. When
-// the archive is not there but the build's data set lies beside the program
-// (build/quillon and build/data), that is taken instead, so the program can
-// be started from anywhere.
-static std::string data_beside_program() {
-  if (host_exists("quillon.pak")) return "";
-  std::string program = host_program_dir();
-  if (program.empty()) return "";
-  std::string beside = program + "/data";
-  if (!host_readable((beside + "/quillon.pak").c_str())) return "";
-  return beside;
+std::string default_data_dir(const std::string& program_dir) {
+  if (host_exists("quillon.pak") || program_dir.empty()) return "";
+  for (const char* place : {"/data", "/../share/quillon"}) {
+    std::string d = program_dir + place;
+    if (host_readable((d + "/quillon.pak").c_str())) return d;
+  }
+  return "";
 }
 
 static void still_picture(const char* name) {
@@ -170,16 +172,16 @@ static std::string start_dir() {
 }
 
 int quillon_main(int argc, char** argv) {
+  host_install_signals();
   parse_options(argc, argv);
   run_declare_steps(step_names());
   shown_on_write(write_frame_png, start_dir());
-  if (opt.data_dir.empty()) opt.data_dir = data_beside_program();
+  if (opt.data_dir.empty()) opt.data_dir = default_data_dir(host_program_dir());
   if (!opt.data_dir.empty() && !host_chdir(opt.data_dir.c_str())) {
     std::fprintf(stderr, "quillon: can't change to the data directory %s\n", opt.data_dir.c_str());
     return 2;
   }
   install_sinks(record_audio{player_rate, player_render});
-  host_install_signals();
   sys_on_exit(shutdown);
   run_start();
 

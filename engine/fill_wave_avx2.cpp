@@ -1,6 +1,8 @@
 // The wave rule eight pixels at a time: integer lanes that do exactly the
 // scalar rule's operations (engine/fill_wave.h), the 64-bit products as two
 // multiplies of the even and the odd lanes.
+// Only x86 has these lanes; elsewhere (wasm) the scalar rule runs alone.
+#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
 #include <cstring>
@@ -50,3 +52,4 @@ AVX2 void wave_span_avx2(uint8_t* px, int32_t n, int32_t u, int32_t v, int32_t d
   wave_span_scalar(px + done, n - done, int32_t(uint32_t(u) + uint32_t(du) * uint32_t(done)),
                    int32_t(uint32_t(v) + uint32_t(dv) * uint32_t(done)), du, dv, amp);
 }
+#endif

@@ -16,3 +16,5 @@ int64_t host_now_ns() {
 void host_sleep_until_ns(int64_t t) {
   std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(t)));
 }
+
+void host_presented() {}

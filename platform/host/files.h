@@ -10,15 +10,17 @@
 // directory must neither block the show nor feed it. Null otherwise.
 std::FILE* sys_open_data(const char* name);
 
-// Reads the whole of a regular file opened for reading and writing (the
-// music kit's open mode).
+// Reads the whole of a regular file (opened for reading only, so a
+// read-only file or file system serves as well).
 enum class host_read { ok, cannot_open, read_failed, no_memory };
-host_read host_read_file_rw(const char* name, std::vector<char>& out);
+host_read host_read_file(const char* name, std::vector<char>& out);
 
 // Null when dir is a directory this process may create files in; otherwise
 // why not (the system's text of the error).
 const char* host_dir_unusable(const char* dir);
 bool host_exists(const char* path);
+// Deletes path if it is a regular file (not a link, device or pipe).
+void host_remove_regular(const char* path);
 bool host_readable(const char* path);
 // The directory of the running program ("" when the system does not say).
 std::string host_program_dir();

@@ -36,9 +36,13 @@ double ms_since(bench_clock::time_point a, bench_clock::time_point b) {
 // then waits on the store before it (4 KB aliasing), which made the copies
 // five times slower at the end of a run than at its start.
 double measure_floor() {
-  constexpr size_t PAGE = 640 * 1020 + 16, SCREEN = 640 * 480, FRAME = 640 * 480;
-  uint8_t* page_mem = static_cast<uint8_t*>(std::aligned_alloc(4096, PAGE + 4096));
-  uint8_t* screen_mem = static_cast<uint8_t*>(std::aligned_alloc(4096, SCREEN + 4096));
+  constexpr size_t PAGE = 640 * 1020 + 16, SCREEN = 640 * 480, FRAME = 640 * 480, ALIGN = 4096;
+  // aligned_alloc takes only whole multiples of the alignment.
+  auto block = [](size_t bytes) {
+    return static_cast<uint8_t*>(std::aligned_alloc(ALIGN, (bytes + ALIGN - 1) / ALIGN * ALIGN));
+  };
+  uint8_t* page_mem = block(PAGE + 16);
+  uint8_t* screen_mem = block(SCREEN + 16);
   if (!page_mem || !screen_mem) {
     std::free(page_mem);
     std::free(screen_mem);

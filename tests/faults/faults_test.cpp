@@ -4,234 +4,15 @@
 // and at most one clear line on standard error, leave TEMP and the data
 // directory exactly as they were, and never end by a signal or with a
 // sanitizer report.
+#include "tests/faults/scene.h"
+
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <map>
-#include <optional>
-#include <string>
-#include <thread>
-#include <vector>
-
-#include "tests/archive/arj_fixture.h"
-#include "tests/support/run.h"
+#include <cstring>
 
 namespace {
 
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer tree runs the unit tests one after another: there a sample
-// of each table stands for the whole.
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-
-// What the parts read from the extraction directory.
-const char* const members[] = {
-    "bump.pcx",    "screen1.pcx", "screen2.pcx", "screen3.pcx", "screen4.pcx", "screen5.pcx",
-    "title.pcx",   "test.pcx",    "test1.pcx",   "tex.pcx",     "tex1.pcx",    "tex2.pcx",
-    "tex3.pcx",    "zorbel.1",    "zorbel.2",    "zorbel.3",    "zorbel.4",    "zorbel.5",
-    "zorbel.6",    "zorbel.7",    "zorbel.8",    "zorbel.9"};
-// What the show reads from its data directory.
-const char* const data_files[] = {"quillon.pak", "font24.dat", "setup.pcx", "fiction.dmf"};
-
-// Everything below a directory: type and content of each entry (the target
-// of a link), so that any change shows. The sound server's own folder
-// (pulse-*) is not the show's.
-std::map<std::string, std::string> snapshot(const std::string& dir) {
-  std::map<std::string, std::string> s;
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(dir, ec))) return s;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    std::string rel = fs::relative(it->path(), dir).string();
-    if (rel.rfind("pulse-", 0) == 0) {
-      it.disable_recursion_pending();
-      continue;
-    }
-    fs::file_status st = it->symlink_status();
-    if (fs::is_symlink(st))
-      s[rel] = "link " + fs::read_symlink(it->path()).string();
-    else if (fs::is_directory(st))
-      s[rel] = "dir";
-    else if (fs::is_regular_file(st))
-      s[rel] = "file " + testrun::read_file(it->path().string());
-    else
-      s[rel] = "special";
-  }
-  return s;
-}
-
-std::string slurp(const std::string& path) { return testrun::read_file(path); }
-void spit(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
-
-struct Outcome {
-  int code = -1;  // exit code; -1 when the program did not exit by itself
-  std::string out, err;
-  std::vector<std::string> trace;
-};
-
-struct Launch {
-  std::vector<std::string> args;
-  // TEMP: the scene's own unless given; TMPDIR: inherited unless given.
-  // The value "<unset>" removes the variable.
-  std::optional<std::string> temp, tmpdir;
-  rlim_t fsize = RLIM_INFINITY;
-  int signal = 0;
-  std::function<bool()> signal_when;  // polled until it holds
-};
-
-// A work directory with a copy of the data set and an empty TEMP.
-struct Scene {
-  std::string work, data, temp;
-  std::map<std::string, std::string> temp_before, data_before;
-
-  Scene() {
-    work = testrun::make_temp_dir("faults");
-    data = work + "/data";
-    temp = work + "/temp";
-    fs::create_directory(data);
-    fs::create_directory(temp);
-    for (const char* f : data_files) fs::copy_file(std::string(QUILLON_DATA) + "/" + f, data + "/" + f);
-    spit(work + "/esc", "0 press esc\n");
-  }
-  ~Scene() {
-    std::error_code ec;
-    fs::permissions(temp, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(work, ec);
-  }
-  std::string original(const std::string& name) const { return slurp(std::string(QUILLON_DATA) + "/" + name); }
-  // The state the run must leave behind.
-  void freeze() {
-    temp_before = snapshot(temp);
-    data_before = snapshot(data);
-  }
-
-  // The show headless on the data copy; Escape held unless args say
-  // otherwise, so the parts that test it end at once.
-  Outcome run(Launch l) {
-    if (!l.temp) l.temp = temp;
-    std::vector<std::string> argv{QUILLON_BIN, "--headless", "--data", data, "--trace", work + "/trace"};
-    if (l.args.empty()) l.args = {"--keys", work + "/esc"};
-    argv.insert(argv.end(), l.args.begin(), l.args.end());
-    // What the run must leave as it is: the scene as first run, or as the
-    // test froze it.
-    if (temp_before.empty() && data_before.empty()) freeze();
-
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(work.c_str()) != 0) _exit(126);
-      auto put = [](const char* name, const std::optional<std::string>& v) {
-        if (v)
-          setenv(name, v->c_str(), 1);
-        else
-          unsetenv(name);
-      };
-      put("TEMP", *l.temp == "<unset>" ? std::nullopt : l.temp);
-      if (l.tmpdir) put("TMPDIR", *l.tmpdir == "<unset>" ? std::nullopt : l.tmpdir);
-      if (l.fsize != RLIM_INFINITY) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit r{l.fsize, l.fsize};
-        setrlimit(RLIMIT_FSIZE, &r);
-      }
-      if (!freopen("stdout.txt", "w", stdout) || !freopen("stderr.txt", "w", stderr)) _exit(126);
-      std::vector<char*> a;
-      for (std::string& s : argv) a.push_back(s.data());
-      a.push_back(nullptr);
-      execv(a[0], a.data());
-      _exit(127);
-    }
-    Outcome o;
-    int st = 0;
-    bool signalled = false;
-    auto deadline = std::chrono::steady_clock::now() + 60s;
-    for (;;) {
-      pid_t w = waitpid(pid, &st, WNOHANG);
-      if (w == pid) break;
-      if (l.signal && !signalled && (!l.signal_when || l.signal_when())) {
-        kill(pid, l.signal);
-        signalled = true;
-      }
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &st, 0);
-        ADD_FAILURE() << "the show did not end within a minute";
-        break;
-      }
-      std::this_thread::sleep_for(200us);
-    }
-    if (l.signal) {
-      EXPECT_TRUE(signalled) << "the show ended before the signal was sent";
-    }
-    if (WIFEXITED(st)) o.code = WEXITSTATUS(st);
-    EXPECT_FALSE(WIFSIGNALED(st)) << "ended by signal " << WTERMSIG(st);
-    o.out = slurp(work + "/stdout.txt");
-    o.err = slurp(work + "/stderr.txt");
-    o.trace = testrun::read_lines(work + "/trace");
-    return o;
-  }
-};
-
-// Whether text matches the pattern, where '*' stands for any run of
-// characters but line feeds.
-bool glob_match(const std::string& text, const std::string& pat, size_t t = 0, size_t p = 0) {
-  for (; p < pat.size(); ++p, ++t) {
-    if (pat[p] == '*') {
-      for (size_t k = t; k <= text.size(); ++k) {
-        if (glob_match(text, pat, k, p + 1)) return true;
-        if (k < text.size() && text[k] == '\n') break;
-      }
-      return false;
-    }
-    if (t >= text.size() || text[t] != pat[p]) return false;
-  }
-  return t == text.size();
-}
-
-// The common verdict: the exit code, one line on standard error matching
-// the pattern err (glob_match; none when err is empty), TEMP and the data
-// as they were, nothing but the run's own outputs in the work directory.
-void expect_clean_end(Scene& s, const Outcome& o, int code, const std::string& err) {
-  EXPECT_EQ(o.code, code) << "stdout:\n" << o.out << "stderr:\n" << o.err;
-  if (err.empty()) {
-    EXPECT_EQ(o.err, "");
-  } else {
-    EXPECT_TRUE(glob_match(o.err, err + "\n")) << "stderr:\n" << o.err << "expected: " << err;
-  }
-  EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos);
-  EXPECT_EQ(o.err.find("runtime error"), std::string::npos);
-  EXPECT_EQ(snapshot(s.temp), s.temp_before) << "TEMP changed";
-  EXPECT_EQ(snapshot(s.data), s.data_before) << "the data directory changed";
-  for (const auto& e : fs::directory_iterator(s.work)) {
-    std::string n = e.path().filename().string();
-    EXPECT_TRUE(n == "data" || n == "temp" || n == "esc" || n == "keys" || n == "outside" || n == "tmpdir" ||
-                n == "trace" || n == "stdout.txt" || n == "stderr.txt")
-        << "left behind: " << n;
-  }
-  if (!o.trace.empty() && o.code >= 0) {
-    EXPECT_EQ(o.trace.back(), "{\"ev\":\"exit\",\"code\":" + std::to_string(code) + "}");
-  }
-}
-
-const std::string archive_failed = "quillon: the data archive quillon.pak could not be extracted";
-
-#define NEED_DATA() \
-  if (!testrun::have_data()) GTEST_SKIP() << "no data set built"
-
+using namespace faults;
 // ---- Data files: missing, empty, cut short --------------------------------
 
 struct DataCase {
@@ -520,7 +301,8 @@ TEST(Faults, TempHoldsSpecialFiles) {
 TEST(Faults, DiskFullDuringExtraction) {
   NEED_DATA();
   Scene s;
-  // Room for the first member (stored, 18 KB), not for the second.
+  // Room for the first member (stored, 18 KB), not for the second; the
+  // write past the limit raises SIGXFSZ, which must not end the show.
   Launch l;
   l.fsize = 100000;
   Outcome o = s.run(l);
@@ -538,14 +320,28 @@ TEST(Faults, DiskFullOnASmallFileSystem) {
   const char* script =
       "mount -t tmpfs -o size=256k tmpfs \"$1\" 2>/dev/null || exit 77; cd \"$2\" || exit 1; "
       "TEMP=\"$1\" \"$3\" --headless --data \"$4\" >stdout.txt 2>stderr.txt; echo \"code $?\"; ls -A \"$1\"";
-  arjtest::RunResult r =
-      arjtest::run({"/usr/bin/unshare", "-rm", "/bin/sh", "-c", script, "sh", s.temp, s.work, QUILLON_BIN, s.data},
-                   s.work);
+  arjtest::RunResult r = in_mount_namespace(script, {s.temp, s.work, QUILLON_BIN, s.data}, s.work);
   if (r.status != 0) GTEST_SKIP() << "no mount namespace with a tmpfs here";
   EXPECT_EQ(r.out, "code 255\n") << "the exit code, then what was left in TEMP";
   EXPECT_NE(slurp(s.work + "/stdout.txt").find("\n\nCan't write file. Disk full?\n"), std::string::npos)
       << slurp(s.work + "/stdout.txt");
   EXPECT_EQ(slurp(s.work + "/stderr.txt"), archive_failed + "\n");
+  EXPECT_EQ(snapshot(s.temp), s.temp_before);
+}
+
+// The data set on a read-only file system plays in full, music and all: the
+// show opens its data files for reading only.
+TEST(Faults, ReadOnlyData) {
+  NEED_DATA();
+  Scene s;
+  s.freeze();
+  const char* script =
+      "{ mount --bind \"$1\" \"$1\" && mount -o remount,ro,bind \"$1\"; } 2>/dev/null || exit 77; cd \"$2\" || exit 1; "
+      "TEMP=\"$3\" \"$4\" --headless --data \"$1\" --keys esc >stdout.txt 2>stderr.txt; echo \"code $?\"";
+  arjtest::RunResult r = in_mount_namespace(script, {s.data, s.work, s.temp, QUILLON_BIN}, s.work);
+  if (r.status == 77) GTEST_SKIP() << "no mount namespace with a read-only bind mount here";
+  EXPECT_EQ(r.out, "code 0\n");
+  EXPECT_EQ(slurp(s.work + "/stderr.txt"), "");
   EXPECT_EQ(snapshot(s.temp), s.temp_before);
 }
 
@@ -561,9 +357,9 @@ std::string last_step(const Outcome& o) {
 
 TEST(Faults, Signals) {
   NEED_DATA();
-  for (int sig : {SIGINT, SIGTERM}) {
+  for (int sig : {SIGINT, SIGTERM, SIGQUIT}) {
     const std::string line = sig == SIGINT ? "quillon: interrupted, ending the show" : "quillon: terminated, ending the show";
-    SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
+    SCOPED_TRACE(strsignal(sig));
     {
       // As soon as the first member is written (the signal takes effect when
       // the extraction is done).
@@ -602,6 +398,80 @@ TEST(Faults, Signals) {
       EXPECT_EQ(last_step(o), m.step);
     }
   }
+}
+
+// A hang-up the parent set to be ignored (nohup) does not end the show: it
+// plays to its end with every frame.
+TEST(Faults, HangUpIgnored) {
+  NEED_DATA();
+  Scene s;
+  Launch plain;
+  Outcome whole = s.run(plain);
+  ASSERT_EQ(whole.code, 0);
+  Launch l;
+  l.args = {"--keys", s.work + "/esc", "--fps", "1000"};
+  l.hangup_ignored = true;
+  l.signal = SIGHUP;
+  std::string trace = s.work + "/trace";
+  l.signal_when = [trace] { return slurp(trace).find("\"part\":\"Intro\",\"frame\"") != std::string::npos; };
+  Outcome o = s.run(l);
+  expect_clean_end(s, o, 0, "");
+  EXPECT_EQ(o.trace.size(), whole.trace.size());
+}
+
+// Standard output a pipe whose reader is gone: the console lines are lost,
+// the show is not.
+TEST(Faults, ConsoleNobodyReads) {
+  NEED_DATA();
+  Scene s;
+  Launch l;
+  l.stdout_unread = true;
+  Outcome o = s.run(l);
+  expect_clean_end(s, o, 0, "");
+}
+
+// Memory running out anywhere, from the first static object to the contact
+// sheet drawn at the end: the address space is limited in small steps from
+// where the program can just be loaded up to where the show has run to its
+// end, then halved down to where the sheet gets drawn too. Every run ends
+// with exit code 1 and one line, or plays in full; nothing is left behind.
+TEST(Faults, OutOfMemory) {
+  NEED_DATA();
+  if (sanitized) GTEST_SKIP() << "the sanitizers reserve address space of their own";
+  Scene s;
+  fs::create_directory(s.work + "/outputs");
+  const std::string sheet = s.work + "/outputs/sheet.png";
+  const std::string show_ended = "{\"ev\":\"exit\",\"code\":0}";
+  // The run's verdict: 0 played in full, 1 ended by the show, 2 ended after
+  // it (the sheet), -1 not loaded.
+  auto run = [&](rlim_t kb) {
+    SCOPED_TRACE("address space " + std::to_string(kb) + " KB");
+    Launch l;
+    l.args = {"--keys", s.work + "/esc", "--sheet", sheet};
+    l.memory = kb * 1024;
+    Outcome o = s.run(l);
+    if (o.code == 127) return -1;  // the loader could not map a library
+    bool played = o.code == 0, after = !o.trace.empty() && o.trace.back() == show_ended;
+    expect_clean_end(s, o, played ? 0 : 1, played ? "" : "quillon: out of memory", after ? 0 : -1);
+    if (played) {
+      EXPECT_TRUE(fs::exists(sheet));
+    }
+    fs::remove(sheet);
+    return played ? 0 : after ? 2 : 1;
+  };
+  rlim_t kb = 4096;
+  while (kb < 1 << 20 && run(kb) == -1) kb += 1024;
+  int verdict = -1;
+  for (kb -= 1024; kb < 1 << 20 && verdict != 0 && verdict != 2; kb += 128) verdict = run(kb);
+  for (rlim_t lo = kb, hi = kb + 65536; verdict == 2 && hi - lo > 128;) {
+    rlim_t mid = (lo + hi) / 2;
+    if (run(mid) == 0)
+      hi = mid;
+    else
+      lo = mid;
+    if (hi - lo <= 128) verdict = run(hi);
+  }
+  EXPECT_EQ(verdict, 0) << "the show never played through";
 }
 
 }  // namespace

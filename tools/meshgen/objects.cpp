@@ -255,47 +255,39 @@ MeshFile galleon() {
   return {"zorbel.4", {{116, 184}, {284, 504}}, {transformed(hull, place), transformed(rig, place)}, 29};
 }
 
-// zorbel.5: a bowl on a foot, its outer and inner skins meeting at a sharp
-// rim with 11 gentle scallops; scale 60.
+// zorbel.5: a shallow bowl on a foot ring, scale 60. One profile runs from
+// the middle of the base out over the foot, up the outside, across the flat
+// rim and down the inside to the floor of the hollow; the faces inside look
+// inward, so the hollow is drawn where the viewer sees into it. The rim
+// meets the outside and the inside along sharp edges (the profile breaks
+// there), so it shows as a band of its own.
 MeshFile bowl() {
-  const int counts[5] = {44, 20, 10, 5, 1};
-  // Profiles (radius, height) from the rim to the centre: the outer skin
-  // stands on a foot ring with a shallow recess under it, the inner skin is
-  // a smooth dish; both meet at the rim.
-  const P2 outer[5] = {{1.25, 0.36}, {1.02, -0.2}, {0.46, -0.52}, {0.3, -0.48}, {0, -0.46}};
-  const P2 inner[5] = {{1.25, 0.36}, {0.95, -0.04}, {0.52, -0.24}, {0.27, -0.29}, {0, -0.3}};
-  Mesh m;
-  for (int skin = 0; skin < 2; ++skin) {
-    std::vector<std::vector<int>> rings;
-    for (int k = 0; k < 5; ++k) {
-      std::vector<int> r;
-      const double rad = skin ? inner[k].x : outer[k].x, y = skin ? inner[k].y : outer[k].y;
-      for (int j = 0; j < counts[k]; ++j) {
-        const double a = 2 * PI * (j + 0.5 * k) / counts[k];
-        // Eleven gentle scallops along the rim.
-        const double yy = k == 0 ? y + 0.035 * std::cos(11 * a) : y;
-        r.push_back(m.add_vertex({rad * std::cos(a), yy, rad * std::sin(a)}));
-      }
-      rings.push_back(r);
-    }
-    for (int k = 0; k + 1 < 5; ++k) {
-      if (rings[k + 1].size() == 1) {
-        const int c = rings[k + 1][0];
-        const std::vector<int>& r = rings[k];
-        for (size_t j = 0; j < r.size(); ++j) {
-          if (skin == 0)
-            m.tri(c, r[j], r[(j + 1) % r.size()]);
-          else
-            m.tri(c, r[(j + 1) % r.size()], r[j]);
-        }
-      } else {
-        band(m, rings[k + 1], rings[k], true, skin == 1, 0.5 * (k + 1), 0.5 * k);
-      }
-    }
-  }
-  // Kept smaller than the others: seen into from close by, the engine's
-  // culling by the normal's z alone drops inner faces the eye still sees.
-  return {"zorbel.5", {{160, 228}}, {m}, 60, 64};
+  const double lift = 0.05;  // turns the bowl about the middle of its height
+  auto at = [&](double r, double y) { return P2{r, y + lift}; };
+  const P2 rim_in = at(1.11, 0.26), wall_foot = at(0.5, -0.12);
+  Mesh m = revolve({
+      {at(0, -0.27)},              // base, hollow inside the foot ring
+      {at(0.46, -0.34), 10, 0},    // foot ring: the flat sole
+      {at(0.62, -0.36), 10, 0.5},  //
+      {at(0.68, -0.23), 12, 0},    // where the wall starts
+      {at(0.95, -0.10), 12, 0.5},  // outside
+      {at(1.16, 0.07), 14, 0},     //
+      {at(1.25, 0.26), 17, 0.5},   // rim, outer edge
+      {at(1.25, 0.26), 17, 0.5},   //
+      {rim_in, 14, 0},             // rim, inner edge
+      {rim_in, 14, 0},             //
+      {wall_foot, 12, 0.5},        // foot of the inner wall
+      {at(0, -0.14)},              // floor
+  });
+  // The inner wall again, turned the other way: where the part's culling by
+  // the normal's z drops the near side of the wall although the eye, close
+  // by, still sees it, this side is drawn in its place instead of a hole.
+  m.append(revolve({{wall_foot, 12, 0.5}, {rim_in, 14, 0}}));
+  // Tilted so that the part's turn, which repeats every 128 frames, shows
+  // the hollow while the bowl rises and again while it stands shaded in the
+  // middle of the screen, and the underside with its foot in between.
+  m = transformed(m, [](V3 p) { return rot_x(p, 225 * DEG); });
+  return {"zorbel.5", {{160, 228}}, {m}, 60, 70};
 }
 
 // zorbel.6: a spiked ball, 26 spikes toward the faces, edges and corners of
@@ -361,65 +353,78 @@ MeshFile knot() {
   return {"zorbel.7", {{220, 440}}, {m}, 20, 76};
 }
 
-// zorbel.8: an oval medallion, relief on both faces (a five-pointed star on
-// a boss, inside a raised border), then sixteen rays around it and a jewel
-// through its middle. Scale 20; the part rocks it between its two faces, and
-// textures it flat along z within x -34..31, y -51..49 (engine frame).
+// zorbel.8: an oval medallion facing the viewer, scale 20, then sixteen rays
+// around it and a jewel on its star. The part turns it so that the file's +x
+// points at the viewer at its rest angle (phix 192, the z turn fixed at 191),
+// with the file's -y to the right and -z down the screen, and rocks it from
+// there by up to 93 degrees about the screen's horizontal. Built here with x
+// toward the viewer, y to the right and z up (the writer turns y around).
+// The texture is laid on flat in the file's x and y, so that depth picks the
+// picture's column: the part's box allows x -34..31 and y -51..49 at scale
+// 20; the rays reach across the box, the relief from -24 to 30 in depth.
 MeshFile medallion() {
-  const double cx = -0.075, cy = 0.05, ax = 1.12, ay = 1.88;
-  const int counts[8] = {1, 8, 15, 22, 30, 37, 43, 49};
-  auto relief = [](double rho, double th) {
-    const double star = 0.5 + 0.5 * std::cos(5 * th);
-    // A lens thick enough to show a body while the part rocks it edge-on.
-    const double body = 0.38 * (1 - rho * rho);
-    const double boss = 0.3 * std::exp(-rho * rho / 0.05);
-    const double points = 0.2 * star * star * std::exp(-std::pow((rho - 0.38) / 0.2, 2));
-    const double border = 0.12 * std::exp(-std::pow((rho - 6.0 / 7) / 0.08, 2));
-    return body + boss + points + border;
+  const double ay = 2.15, az = 2.9, y0 = 0.05;  // the oval, centred in the box
+  // A point at radius r (a fraction of the oval) and angle a from the top.
+  auto at = [&](double r, double a, double depth) {
+    return V3{depth, ay * r * std::sin(a) + y0, az * r * std::cos(a)};
   };
-  Mesh sheets;
-  for (int side = 0; side < 2; ++side) {
-    // The face toward -z is seen with +x up the screen, the one toward +z
-    // with -x up: each star points up on its own face.
-    const double sgn = side == 0 ? 1 : -1, turn = side == 0 ? PI : 0;
-    std::vector<std::vector<int>> rings;
-    for (int k = 0; k < 8; ++k) {
-      std::vector<int> r;
-      const double rho = k / 7.0;
-      for (int j = 0; j < counts[k]; ++j) {
-        const double a = 2 * PI * (j + 0.5 * (k & 1)) / counts[k];
-        const double z = k == 7 ? 0 : sgn * relief(rho, a - turn);
-        r.push_back(sheets.add_vertex({cx + ax * rho * std::cos(a), cy + ay * rho * std::sin(a), z}));
-      }
-      rings.push_back(r);
-    }
-    for (int j = 0; j < counts[1]; ++j) {
-      const std::vector<int>& r = rings[1];
-      if (side == 0)
-        sheets.tri(rings[0][0], r[j], r[(j + 1) % r.size()]);
-      else
-        sheets.tri(rings[0][0], r[(j + 1) % r.size()], r[j]);
-    }
-    for (int k = 1; k + 1 < 8; ++k) band(sheets, rings[k], rings[k + 1], true, side == 1, 0.5 * (k & 1), 0.5 * ((k + 1) & 1));
+  // Body: a flat back, a wall that narrows a little toward the front, and the
+  // front: a bevel up from the rim to a flat band, then a field domed toward
+  // the middle. The front has no ridge of its own that the eye, close by,
+  // could see over onto faces the face pass drops. Front and back meet along
+  // the rim's front edge.
+  const double back = -1.2, rim = -0.35;
+  auto field = [](double r) { return -0.25 + 0.6 * (1 - r * r / (0.875 * 0.875)); };
+  const std::vector<Ring> body_rings = {
+      {{0, back}},
+      {{1.03, back}, 29, 0.5},
+      {{1.0, rim}, 29, 0},
+      {{1.0, rim}, 29, 0},
+      {{0.965, -0.29}, 36, 0.5},  // bevel and band
+      {{0.92, -0.26}, 40, 0},
+      {{0.875, field(0.875)}, 40, 0.5},
+      {{0.8, field(0.8)}, 36, 0},  // field
+      {{0.7, field(0.7)}, 32, 0.5},
+      {{0.6, field(0.6)}, 28, 0},
+      {{0.5, field(0.5)}, 24, 0.5},
+      {{0.4, field(0.4)}, 20, 0},
+      {{0.3, field(0.3)}, 14, 0.5},
+      {{0.15, field(0.15)}, 11, 0},
+      {{0, field(0)}},
+  };
+  Mesh body = revolve(body_rings, [&](int k, int, double a) {
+    const Ring& g = body_rings[k];
+    return at(g.p.x, a, g.p.y);
+  });
+  // A five-pointed star on the field, one point up, rising from its outline
+  // to its top. Each of its ten facets is a thin tetrahedron of its own,
+  // its fourth corner behind the facet's middle: the vertex normals of the
+  // facet's corners then lean back through it, and the part's light, which
+  // comes from behind, lights each facet by how it faces, so that the facets
+  // stand apart.
+  const double tip = 0.74, notch = 0.32, top = 1.3, lift = 0.05;
+  for (int k = 0; k < 10; ++k) {
+    const double a0 = PI / 5 * k, a1 = a0 + PI / 5;
+    const double r0 = k % 2 ? notch : tip, r1 = k % 2 ? tip : notch;
+    const V3 c = at(0, 0, top), p0 = at(r0, a0, field(r0) + lift), p1 = at(r1, a1, field(r1) + lift);
+    V3 n = unit(cross(p1 - c, p0 - c));
+    if (n.x < 0) n = n * -1.0;
+    // Three units behind at scale 20, so that truncation keeps the corner
+    // behind the facet.
+    body.append(tetra(c, p1, p0, (c + p0 + p1) * (1.0 / 3) - n * 0.15));
   }
+
+  // Rays: flat three-sided spikes from the wall, their base hidden in it,
+  // their points level with the rim's front edge.
   Mesh studs;
   for (int k = 0; k < 16; ++k) {
-    const double a = 2 * PI * (k + 0.5) / 16, d = 0.075;
-    auto rim = [&](double ang, double f) { return V3{cx + ax * f * std::cos(ang), cy + ay * f * std::sin(ang), 0}; };
-    V3 l = rim(a - d, 0.97), r = rim(a + d, 0.97);
-    l.z = r.z = -0.05;
-    const V3 tip{cx + 1.55 * std::cos(a), cy + 2.4 * std::sin(a), 0};
-    V3 ridge = rim(a, 0.95);
-    ridge.z = 0.1;
-    studs.append(tetra(r, l, ridge, tip));
+    const double a = 2 * PI * (k + 0.5) / 16, d = 0.07;
+    const V3 point{rim, 2.42 * std::sin(a) + y0, 3.9 * std::cos(a)};
+    studs.append(tetra(at(1.0, a - d, -0.65), at(1.0, a + d, -0.65), at(0.985, a, -0.2), point));
   }
-  Mesh jewel = bipyramid(12, 0.3, relief(0, 0) + 0.2);
-  jewel = transformed(jewel, [&](V3 p) {
-    const V3 q = rot_x(p, PI / 2);
-    return V3{q.x + cx, q.y + cy, q.z};
-  });
-  studs.append(jewel);
-  return {"zorbel.8", {{410, 718}, {78, 88}}, {sheets, studs}, 20};
+  // The jewel sits on the star's top, its axis toward the viewer.
+  studs.append(transformed(bipyramid(12, 0.22, 0.22), [&](V3 p) { return V3{top + p.y, p.z + y0, p.x}; }));
+  return {"zorbel.8", {{410, 718}, {78, 88}}, {body, studs}, 20};
 }
 
 // zorbel.9: a wobbling blob with three droplets, scale 35.
