@@ -68,6 +68,11 @@ const char* host_dir_unusable(const char* dir) {
 
 bool host_exists(const char* path) { return access(path, F_OK) == 0; }
 
+void host_remove_regular(const char* path) {
+  struct stat st;
+  if (lstat(path, &st) == 0 && S_ISREG(st.st_mode)) unlink(path);
+}
+
 bool host_readable(const char* path) { return access(path, R_OK) == 0; }
 
 std::string host_program_dir() {
