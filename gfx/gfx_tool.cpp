@@ -34,7 +34,7 @@ constexpr int PCX_PALETTE = 768;
 
 [[noreturn]] void out_of_memory() {
   std::fputs("not enough mem!", stdout);
-  sys_exit(1);
+  sys_out_of_memory();
 }
 
 // The pixel data as the original reader saw it through its 1024-byte input

@@ -115,8 +115,10 @@ int player_load_dmf(const char* filename) {
   }
   if (data.size() < 4 || std::memcmp(data.data(), "DDMF", 4) != 0) return 1;
   // The code is the report: libopenmpt's own messages stay quiet.
+  int error = OPENMPT_ERROR_OK;
   openmpt_module* m = openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent, nullptr,
-                                                          openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+                                                          openmpt_error_func_ignore, nullptr, &error, nullptr, nullptr);
+  if (!m && error == OPENMPT_ERROR_OUT_OF_MEMORY) sys_out_of_memory();
   if (!m) return 2;
   const char* type = openmpt_module_get_metadata(m, "type");
   bool dmf = type && std::strcmp(type, "dmf") == 0;
@@ -175,6 +177,14 @@ void player_deinit() {
 void player_render(int16_t* lr, size_t frames) {
   std::lock_guard<std::mutex> g(kit);
   render_locked(lr, frames);
+}
+
+void player_seek(double seconds) {
+  std::lock_guard<std::mutex> g(kit);
+  if (!mod || seconds <= 0) return;
+  double length = openmpt_module_get_duration_seconds(mod);
+  if (length > 0) seconds = std::fmod(seconds, length);
+  openmpt_module_set_position_seconds(mod, seconds);
 }
 
 bool player_device_open() { return host_audio_is_open(); }
