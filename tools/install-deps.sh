@@ -5,9 +5,9 @@
 #   cross compiler and qemu-user, and Debian's arm64 SDL2 and libopenmpt
 #   unpacked into QUILLON_ARM64_ROOT (default build-port/arm64-root).
 set -euo pipefail
-need=(cmake g++ make pkg-config libsdl2-dev libopenmpt-dev arj ffmpeg)
+need=(cmake g++ make pkg-config libsdl2-dev libopenmpt-dev libpng-dev arj ffmpeg)
 if [ "${1:-run}" = test ]; then
-  need+=(googletest libgtest-dev python3 python3-pil imagemagick 7zip xvfb xauth)
+  need+=(googletest libgtest-dev python3 python3-pil imagemagick 7zip xvfb xauth xdotool)
 fi
 if [ "${1:-run}" = fuzz ]; then
   need+=(clang-14 libclang-rt-14-dev python3 googletest libgtest-dev)
@@ -54,10 +54,10 @@ fi
 # the arm64 packages. A private apt state keeps the host's package lists as
 # they are.
 root=${QUILLON_ARM64_ROOT:-$(cd "$(dirname "$0")/.." && pwd)/build-port/arm64-root}
-runtime=(libsdl2-2.0-0 libopenmpt0)
+runtime=(libsdl2-2.0-0 libopenmpt0 libpng16-16)
 # Headers, link names, the pkg-config files that libopenmpt.pc requires,
 # and GoogleTest for the unit tests run under qemu.
-dev=(libsdl2-dev libopenmpt-dev zlib1g-dev libmpg123-dev libogg-dev libvorbis-dev libgtest-dev)
+dev=(libsdl2-dev libopenmpt-dev libpng-dev zlib1g-dev libmpg123-dev libogg-dev libvorbis-dev libgtest-dev)
 stamp="$root/.packages"
 want="${runtime[*]} ${dev[*]}"
 [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ] && exit 0
