@@ -16,45 +16,62 @@ cd "$work"
 echo "0 press enter" >keys
 fail() { echo "FAIL: $*"; cat out err 2>/dev/null | tail -n 20; exit 1; }
 presents() { wc -l <times; }
-key() { xdotool windowfocus --sync "$win" 2>/dev/null || true; xdotool key --clearmodifiers "$@"; sleep 0.3; }
+key() { xdotool windowfocus --sync "$win" 2>/dev/null || true; xdotool key --clearmodifiers "$@"; }
+# Waits (up to 10 s: the machine may be busy) until the command succeeds.
+until_ok() {
+  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+# The count of presentations once it has stood still for half a second.
+settled() {
+  local a b
+  for _ in $(seq 20); do
+    a=$(presents); sleep 0.5; b=$(presents)
+    [ "$a" = "$b" ] && { echo "$b"; return 0; }
+  done
+  echo "$b"
+  return 1
+}
+more_than() { [ "$(presents)" -gt "$1" ]; }
+exactly() { [ "$(presents)" = "$1" ]; }
+size_is() { [ "$("$xpoke" size Quillon)" = "$1" ]; }
 
 QUILLON_PROBE_OUT=$work/times LD_PRELOAD=$probe \
   "$bin" --data "$data" --keys keys --part LivingVirus --scale fit --trace t.jsonl --dump d >out 2>err &
 show=$!
 "$xpoke" wait Quillon
 win=$(xdotool search --sync --name '^Quillon$' | head -n1)
-size=$("$xpoke" size Quillon)
-[ "$size" = 1544x1158 ] || fail "fit window is $size, expected the largest 4:3 of 1600x1160: 1544x1158"
-sleep 1
+size_is 1544x1158 || fail "fit window is $("$xpoke" size Quillon), expected the largest 4:3 of 1600x1160: 1544x1158"
+until_ok more_than 10 || fail "the show does not present"
 
 key space
-a=$(presents); sleep 1; b=$(presents)
-[ "$a" = "$b" ] || fail "presentations went on while paused ($a, then $b)"
+b=$(settled) || fail "presentations go on while paused"
+sleep 1
+[ "$(presents)" = "$b" ] || fail "presentations went on while paused ($b, then $(presents))"
 xdotool windowsize --sync "$win" 900 700 || true
-sleep 0.5
-c=$(presents)
-[ "$c" -gt "$b" ] || fail "a resize while paused did not redraw"
+until_ok more_than "$b" || fail "a resize while paused did not redraw"
+c=$(settled) || fail "redraws go on while paused"
 key period
-d=$(presents); sleep 0.5
-[ "$(presents)" = "$d" ] && [ "$d" = $((c + 1)) ] || fail "frame step: $c, then $d, then $(presents) presentations"
+until_ok exactly $((c + 1)) || fail "frame step: $c, then $(presents) presentations"
+d=$(settled)
+[ "$d" = $((c + 1)) ] || fail "frame step: $c, then $d presentations"
 key F12
+until_ok grep -q '^screenshot: ' out || fail "no screenshot path printed"
 shot=$(sed -n 's/^screenshot: //p' out | tail -n1)
-[ -n "$shot" ] && [ -f "$shot" ] || fail "no screenshot path printed"
+[ -f "$shot" ] || fail "no screenshot at $shot"
 [ "$(dirname "$shot")" = "$work" ] || fail "screenshot $shot is not in the current directory"
 n=$(basename "$shot" .png); n=${n#quillon-}
 cmp "$shot" "d/$n.png" || fail "screenshot differs from --dump of presentation $n"
 key m
 key F11
-size=$("$xpoke" size Quillon)
-[ "$size" = 1280x960 ] || fail "after F11 the window is $size, expected the whole multiple 1280x960"
+until_ok size_is 1280x960 || fail "after F11 the window is $("$xpoke" size Quillon), expected the whole multiple 1280x960"
 key space
-sleep 0.5
-[ "$(presents)" -gt "$d" ] || fail "the show did not resume"
+until_ok more_than $((d + 5)) || fail "the show did not resume"
 
 # A tap of Escape ends LivingVirus; EndPart, which tests Escape too, runs on.
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
-sleep 2
+sleep 3
 key q
 code=0
 wait $show || code=$?
@@ -88,8 +105,7 @@ PY
 show=$!
 "$xpoke" wait Quillon
 win=$(xdotool search --sync --name '^Quillon$' | head -n1)
-size=$("$xpoke" size Quillon)
-[ "$size" = 1280x960 ] || fail "--scale 3 window is $size, expected it reduced to 1280x960"
+size_is 1280x960 || fail "--scale 3 window is $("$xpoke" size Quillon), expected it reduced to 1280x960"
 [ "$(grep -c 'does not fit' err)" = 1 ] || fail "no line about the reduced scale"
 key ctrl+q
 code=0
