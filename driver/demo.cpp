@@ -99,6 +99,8 @@ static void still_picture(const char* name) {
   GFX_loadpcx(build_fname(name), pal);
   VGA_setpalblock(pal, 0, 255);
   GFX_show();
+  // QUIRK: no fade, and the hold ignores the keyboard: Escape does not
+  // shorten a still picture.
   delay(3000);
   GFX_wipepage(0);
   GFX_show();
@@ -120,6 +122,8 @@ static void trace_music() {
 static void music_start() {
   fill_snd();
   trace_music();
+  // QUIRK: the kit is started also for NOSOUND (device code 0), which plays
+  // nothing; the show's course is the same for every device.
   music_start_failed(player_init(&snd), false);
   music_on = true;
   GFX_wipepage(0);
@@ -189,6 +193,8 @@ int quillon_main(int argc, char** argv) {
   const char* temp = host_env("TEMP");
   dir = (temp && *temp) ? temp : host_temp_dir();
   if (dir.back() != '/') dir += '/';
+  // QUIRK: "Intialising" is spelled so on purpose: the show's console texts
+  // are kept byte for byte as it has always printed them.
   std::printf("Intialising......\n");
   std::fflush(stdout);
   check_extraction_dir();

@@ -46,7 +46,7 @@ const char* const credit_text[credit_rows] = {
     name4,
     "BACKGROUND DESIGN",
     name3,
-    "SPECIAL GUEST MUSICAN",
+    "SPECIAL GUEST MUSICAN",  // QUIRK: the credits' own spelling
     "  ",
     "SPECIAL GUEST DESIGN",
     name1,

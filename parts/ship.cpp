@@ -25,6 +25,7 @@ void ship() {
   pos = 0;
   int32_t row = 490, k = 5, cx = 320;
   while (key_table[key_escape] == 0) {
+    // QUIRK: "GALEON" is the caption's own spelling.
     band_and_caption(row, pos, "3146 VERTICES", "GOURAUD SHADED GALEON");
     if (k < 30) {
       // Grows by one unit of scale a frame up to 29.
