@@ -71,6 +71,8 @@ static void ripple(const char* picture) {
     for (int col = 0; col < 16; ++col) {
       int k = 16 * row + col;
       point[k] = {25 * col - 200, 25 * row - 200, 0};
+      // QUIRK: 0, 15, 31, ..., 239: truncated steps of 15.94, so texels 240
+      // to 255 of the picture are never shown.
       p[k].u = int32_t(25 * col * 0.6375);
       p[k].v = int32_t(25 * row * 0.6375);
     }
