@@ -21,4 +21,7 @@ struct frame_sink {
   virtual void finish(int /*code*/) {}
 };
 
+// The run owns the sinks added: it finishes and deletes them at its end.
 void add_sink(frame_sink* s);
+// Takes s out again, unfinished; it is the caller's once more.
+void remove_sink(frame_sink* s);

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -32,6 +33,7 @@ static bool keyboard_ready = false;
 static std::chrono::steady_clock::time_point next_frame_due;
 
 void add_sink(frame_sink* s) { sinks.push_back(s); }
+void remove_sink(frame_sink* s) { sinks.erase(std::remove(sinks.begin(), sinks.end(), s), sinks.end()); }
 bool video_headless() { return headless; }
 long video_presents() { return presents; }
 const char* video_step() { return step.c_str(); }

@@ -8,21 +8,20 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/archive/arj_fixture.h"
-#include "tests/support/run.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/show.h"
 
 namespace {
 
@@ -46,37 +45,9 @@ const char* const members[] = {
 // What the show reads from its data directory.
 const char* const data_files[] = {"quillon.pak", "font24.dat", "setup.pcx", "fiction.dmf"};
 
-// Everything below a directory: type and content of each entry (the target
-// of a link), so that any change shows. The sound server's own folder
-// (pulse-*) is not the show's.
-std::map<std::string, std::string> snapshot(const std::string& dir) {
-  std::map<std::string, std::string> s;
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(dir, ec))) return s;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    std::string rel = fs::relative(it->path(), dir).string();
-    if (rel.rfind("pulse-", 0) == 0) {
-      it.disable_recursion_pending();
-      continue;
-    }
-    fs::file_status st = it->symlink_status();
-    if (fs::is_symlink(st))
-      s[rel] = "link " + fs::read_symlink(it->path()).string();
-    else if (fs::is_directory(st))
-      s[rel] = "dir";
-    else if (fs::is_regular_file(st))
-      s[rel] = "file " + testrun::read_file(it->path().string());
-    else
-      s[rel] = "special";
-  }
-  return s;
-}
-
-std::string slurp(const std::string& path) { return testrun::read_file(path); }
-void spit(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
+using support::read_file;
+using support::snapshot;
+using support::write_file;
 
 struct Outcome {
   int code = -1;  // exit code; -1 when the program did not exit by itself
@@ -96,24 +67,17 @@ struct Launch {
 
 // A work directory with a copy of the data set and an empty TEMP.
 struct Scene {
-  std::string work, data, temp;
+  support::TempDir dir{"faults"};  // removed at the end, write-protected parts too
+  std::string work = dir.path, data = work + "/data", temp = work + "/temp";
   std::map<std::string, std::string> temp_before, data_before;
 
   Scene() {
-    work = testrun::make_temp_dir("faults");
-    data = work + "/data";
-    temp = work + "/temp";
     fs::create_directory(data);
     fs::create_directory(temp);
     for (const char* f : data_files) fs::copy_file(std::string(QUILLON_DATA) + "/" + f, data + "/" + f);
-    spit(work + "/esc", "0 press esc\n");
+    write_file(work + "/esc", "0 press esc\n");
   }
-  ~Scene() {
-    std::error_code ec;
-    fs::permissions(temp, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(work, ec);
-  }
-  std::string original(const std::string& name) const { return slurp(std::string(QUILLON_DATA) + "/" + name); }
+  std::string original(const std::string& name) const { return read_file(std::string(QUILLON_DATA) + "/" + name); }
   // The state the run must leave behind.
   void freeze() {
     temp_before = snapshot(temp);
@@ -131,57 +95,24 @@ struct Scene {
     // test froze it.
     if (temp_before.empty() && data_before.empty()) freeze();
 
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir(work.c_str()) != 0) _exit(126);
-      auto put = [](const char* name, const std::optional<std::string>& v) {
-        if (v)
-          setenv(name, v->c_str(), 1);
-        else
-          unsetenv(name);
-      };
-      put("TEMP", *l.temp == "<unset>" ? std::nullopt : l.temp);
-      if (l.tmpdir) put("TMPDIR", *l.tmpdir == "<unset>" ? std::nullopt : l.tmpdir);
-      if (l.fsize != RLIM_INFINITY) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit r{l.fsize, l.fsize};
-        setrlimit(RLIMIT_FSIZE, &r);
-      }
-      if (!freopen("stdout.txt", "w", stdout) || !freopen("stderr.txt", "w", stderr)) _exit(126);
-      std::vector<char*> a;
-      for (std::string& s : argv) a.push_back(s.data());
-      a.push_back(nullptr);
-      execv(a[0], a.data());
-      _exit(127);
+    support::Command c{.argv = argv, .cwd = work, .out_file = "stdout.txt", .err_file = "stderr.txt"};
+    c.env.push_back(*l.temp == "<unset>" ? "TEMP" : "TEMP=" + *l.temp);
+    if (l.tmpdir) c.env.push_back(*l.tmpdir == "<unset>" ? "TMPDIR" : "TMPDIR=" + *l.tmpdir);
+    if (l.fsize != RLIM_INFINITY) c.fsize_limit = (long long)l.fsize;
+    c.signal = l.signal;
+    c.signal_when = l.signal_when;
+    c.time_limit = 60s;
+    support::Result r = support::run(c);
+    if (r.timed_out) ADD_FAILURE() << "the show did not end within a minute";
+    if (l.signal) {
+      EXPECT_TRUE(r.signalled) << "the show ended before the signal was sent";
     }
     Outcome o;
-    int st = 0;
-    bool signalled = false;
-    auto deadline = std::chrono::steady_clock::now() + 60s;
-    for (;;) {
-      pid_t w = waitpid(pid, &st, WNOHANG);
-      if (w == pid) break;
-      if (l.signal && !signalled && (!l.signal_when || l.signal_when())) {
-        kill(pid, l.signal);
-        signalled = true;
-      }
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &st, 0);
-        ADD_FAILURE() << "the show did not end within a minute";
-        break;
-      }
-      std::this_thread::sleep_for(200us);
-    }
-    if (l.signal) {
-      EXPECT_TRUE(signalled) << "the show ended before the signal was sent";
-    }
-    if (WIFEXITED(st)) o.code = WEXITSTATUS(st);
-    EXPECT_FALSE(WIFSIGNALED(st)) << "ended by signal " << WTERMSIG(st);
-    o.out = slurp(work + "/stdout.txt");
-    o.err = slurp(work + "/stderr.txt");
-    o.trace = testrun::read_lines(work + "/trace");
+    if (r.exited) o.code = r.status;
+    EXPECT_FALSE(r.term_signal) << "ended by signal " << r.term_signal;
+    o.out = r.out;
+    o.err = r.err;
+    o.trace = support::read_lines(work + "/trace");
     return o;
   }
 };
@@ -230,7 +161,7 @@ void expect_clean_end(Scene& s, const Outcome& o, int code, const std::string& e
 const std::string archive_failed = "quillon: the data archive quillon.pak could not be extracted";
 
 #define NEED_DATA() \
-  if (!testrun::have_data()) GTEST_SKIP() << "no data set built"
+  if (!support::have_data()) GTEST_SKIP() << "no data set built"
 
 // ---- Data files: missing, empty, cut short --------------------------------
 
@@ -267,11 +198,11 @@ TEST_P(DataFile, EndsCleanly) {
   NEED_DATA();
   const DataCase& c = GetParam();
   Scene s;
-  std::string path = s.data + "/" + c.file, whole = slurp(path);
+  std::string path = s.data + "/" + c.file, whole = read_file(path);
   if (std::string(c.mode) == "missing")
     fs::remove(path);
   else
-    spit(path, std::string(c.mode) == "empty" ? "" : whole.substr(0, c.mode[0] == 'h' ? whole.size() / 2 : 100));
+    write_file(path, std::string(c.mode) == "empty" ? "" : whole.substr(0, c.mode[0] == 'h' ? whole.size() / 2 : 100));
   Outcome o = s.run({});
   expect_clean_end(s, o, c.code, c.err);
   if (c.out) {
@@ -317,7 +248,7 @@ TEST_P(Member, EndsCleanly) {
     ASSERT_FALSE(testing::Test::HasFatalFailure());
   } else {
     // A file already there is left alone and is what the part reads.
-    spit(s.temp + "/" + c.name, planted);
+    write_file(s.temp + "/" + c.name, planted);
   }
   Outcome o = s.run({});
   if (c.mode == "missing") {
@@ -364,7 +295,7 @@ std::vector<Record> records(const std::string& a) {
 
 TEST(Faults, DamagedArchive) {
   NEED_DATA();
-  std::string pak = slurp(std::string(QUILLON_DATA) + "/quillon.pak");
+  std::string pak = read_file(std::string(QUILLON_DATA) + "/quillon.pak");
   std::vector<Record> recs = records(pak);
   ASSERT_GT(recs.size(), 3u);
 
@@ -374,7 +305,7 @@ TEST(Faults, DamagedArchive) {
     Scene s;
     std::string bad = pak;
     bad[recs[3].name] ^= 0x20;
-    spit(s.data + "/quillon.pak", bad);
+    write_file(s.data + "/quillon.pak", bad);
     Outcome o = s.run({});
     expect_clean_end(s, o, 255, archive_failed);
     EXPECT_NE(o.out.find("\n\nHeader CRC error!\n"), std::string::npos) << o.out;
@@ -383,7 +314,7 @@ TEST(Faults, DamagedArchive) {
   // the first (stored): the member cut short goes with the rest.
   for (int k : {1, 2}) {
     Scene s;
-    spit(s.data + "/quillon.pak", pak.substr(0, recs[k].data + recs[k].compsize / 2));
+    write_file(s.data + "/quillon.pak", pak.substr(0, recs[k].data + recs[k].compsize / 2));
     Outcome o = s.run({});
     expect_clean_end(s, o, 255, archive_failed);
   }
@@ -403,7 +334,7 @@ TEST(Faults, DamagedArchive) {
     second.method = 1;
     second.data = w.bytes();
     second.origsize = 1000;
-    arjtest::write_file(s.data + "/quillon.pak", arjtest::archive({first, second}));
+    write_file(s.data + "/quillon.pak", arjtest::archive({first, second}));
     Outcome o = s.run({});
     expect_clean_end(s, o, 255, archive_failed);
     EXPECT_NE(o.out.find("\n\nBad Huffman code\n"), std::string::npos) << o.out;
@@ -431,7 +362,7 @@ TEST(Faults, TempUnsetOrEmpty) {
 TEST(Faults, TempUnusable) {
   NEED_DATA();
   Scene s;
-  spit(s.work + "/outside", "a file, not a directory");
+  write_file(s.work + "/outside", "a file, not a directory");
   std::string unwritable = s.temp;
   if (geteuid() == 0) {
     // The superuser writes into any directory whatever its mode; this one
@@ -467,17 +398,17 @@ TEST(Faults, TempHoldsMemberNames) {
   {
     Scene s;
     fs::create_directory(s.work + "/outside");
-    spit(s.work + "/outside/other.pcx", s.original("tex1.pcx"));
+    write_file(s.work + "/outside/other.pcx", s.original("tex1.pcx"));
     fs::create_symlink(s.work + "/outside/other.pcx", s.temp + "/tex.pcx");
     // The first still picture shows the second one's file.
-    spit(s.temp + "/screen1.pcx", s.original("screen2.pcx"));
+    write_file(s.temp + "/screen1.pcx", s.original("screen2.pcx"));
     Outcome o = s.run({});
     expect_clean_end(s, o, 0, "");
-    EXPECT_EQ(slurp(s.work + "/outside/other.pcx"), s.original("tex1.pcx"));
+    EXPECT_EQ(read_file(s.work + "/outside/other.pcx"), s.original("tex1.pcx"));
     std::vector<std::string> stills;
     for (const std::string& l : o.trace)
-      if (testrun::field(l, "part") == "still" && testrun::field(l, "frame") == "0")
-        stills.push_back(testrun::field(l, "hash"));
+      if (support::field(l, "part") == "still" && support::field(l, "frame") == "0")
+        stills.push_back(support::field(l, "hash"));
     ASSERT_EQ(stills.size(), 2u);
     EXPECT_EQ(stills[0], stills[1]);
   }
@@ -538,14 +469,14 @@ TEST(Faults, DiskFullOnASmallFileSystem) {
   const char* script =
       "mount -t tmpfs -o size=256k tmpfs \"$1\" 2>/dev/null || exit 77; cd \"$2\" || exit 1; "
       "TEMP=\"$1\" \"$3\" --headless --data \"$4\" >stdout.txt 2>stderr.txt; echo \"code $?\"; ls -A \"$1\"";
-  arjtest::RunResult r =
-      arjtest::run({"/usr/bin/unshare", "-rm", "/bin/sh", "-c", script, "sh", s.temp, s.work, QUILLON_BIN, s.data},
-                   s.work);
+  support::Result r = support::run(
+      {.argv = {"/usr/bin/unshare", "-rm", "/bin/sh", "-c", script, "sh", s.temp, s.work, QUILLON_BIN, s.data},
+       .cwd = s.work});
   if (r.status != 0) GTEST_SKIP() << "no mount namespace with a tmpfs here";
   EXPECT_EQ(r.out, "code 255\n") << "the exit code, then what was left in TEMP";
-  EXPECT_NE(slurp(s.work + "/stdout.txt").find("\n\nCan't write file. Disk full?\n"), std::string::npos)
-      << slurp(s.work + "/stdout.txt");
-  EXPECT_EQ(slurp(s.work + "/stderr.txt"), archive_failed + "\n");
+  EXPECT_NE(read_file(s.work + "/stdout.txt").find("\n\nCan't write file. Disk full?\n"), std::string::npos)
+      << read_file(s.work + "/stdout.txt");
+  EXPECT_EQ(read_file(s.work + "/stderr.txt"), archive_failed + "\n");
   EXPECT_EQ(snapshot(s.temp), s.temp_before);
 }
 
@@ -555,7 +486,7 @@ TEST(Faults, DiskFullOnASmallFileSystem) {
 std::string last_step(const Outcome& o) {
   std::string step;
   for (const std::string& l : o.trace)
-    if (testrun::field(l, "ev") == "part") step = testrun::field(l, "part");
+    if (support::field(l, "ev") == "part") step = support::field(l, "part");
   return step;
 }
 
@@ -580,7 +511,7 @@ TEST(Faults, Signals) {
     // second).
     const auto traced = [](const std::string& trace, const std::string& step) {
       const std::string frame_of_step = "\"part\":\"" + step + "\",\"frame\"";
-      return [trace, frame_of_step] { return slurp(trace).find(frame_of_step) != std::string::npos; };
+      return [trace, frame_of_step] { return read_file(trace).find(frame_of_step) != std::string::npos; };
     };
     const struct {
       const char* keys;
@@ -592,7 +523,7 @@ TEST(Faults, Signals) {
     for (const auto& m : moments) {
       SCOPED_TRACE(m.step);
       Scene s;
-      spit(s.work + "/keys", m.keys);
+      write_file(s.work + "/keys", m.keys);
       Launch l;
       l.args = {"--keys", s.work + "/keys", "--fps", "100"};
       l.signal = sig;

@@ -1,6 +1,5 @@
 #include "entries.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,25 +18,13 @@
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
 #include "platform/system.h"
+#include "tests/support/files.h"
 
 namespace fuzz {
 namespace {
 
 void write_file(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) std::abort();
-  if (size && std::fwrite(data, 1, size, f) != size) std::abort();
-  std::fclose(f);
-}
-
-std::vector<std::string> entries(const std::string& path) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(path.c_str())) {
-    while (dirent* e = readdir(d))
-      if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) names.emplace_back(e->d_name);
-    closedir(d);
-  }
-  return names;
+  support::write_file(path, std::string(data, data + size));
 }
 
 [[noreturn]] void fault(const char* what, const std::string& name) {
@@ -86,10 +73,10 @@ void run_arj(const uint8_t* data, size_t size, const std::string& work) {
 
   // Nothing but the archive and the output directory in work, and in the
   // output directory only plain files that this run recorded as its own.
-  for (const std::string& n : entries(work))
+  for (const std::string& n : support::list_dir(work))
     if (n != "in.pak" && n != "out") fault("file outside the output directory", n);
   const std::vector<std::string>& ours = extracted_files();
-  for (const std::string& n : entries(out)) {
+  for (const std::string& n : support::list_dir(out)) {
     std::string path = prefix + n;
     struct stat st;
     if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) fault("not a plain file", n);

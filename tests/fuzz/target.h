@@ -13,6 +13,7 @@
 #include <string>
 
 #include "entries.h"
+#include "tests/support/files.h"
 
 namespace fuzz {
 
@@ -24,10 +25,7 @@ inline std::string& work_dir() {
 inline void remove_work() { rmdir(work_dir().c_str()); }
 
 inline void init_target() {
-  const char* t = std::getenv("TMPDIR");
-  std::string tmpl = std::string(t && *t ? t : "/tmp") + "/quillon-fuzz-XXXXXX";
-  if (!mkdtemp(tmpl.data())) std::abort();
-  work_dir() = tmpl;
+  work_dir() = support::make_temp_dir("fuzz");
   std::atexit(remove_work);
   rlimit r{1 << 20, 1 << 20};
   setrlimit(RLIMIT_FSIZE, &r);

@@ -22,7 +22,7 @@ using namespace pcxtest;
 namespace {
 
 struct Font : ::testing::Test {
-  temp_dir tmp;
+  TempDir tmp;
   bytes palette;
   void SetUp() override {
     write_file(tmp / "font24.dat", font_picture(palette));

@@ -44,7 +44,7 @@ TEST(PcxStream, FastPathsFollowTheRules) {
     int kind;
   };
   const mix mixes[] = {{0.0, 0}, {0.25, 2}, {0.15, 1}, {0.5, 1}, {0.9, 0}, {1.0, 0}, {0.3, 0}};
-  temp_dir tmp;
+  TempDir tmp;
   const std::string path = tmp / "s.pcx";
   uint8_t pal[768];
   for (int w : widths)

@@ -4,6 +4,7 @@
 #include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
 #include "pcx_files.h"
+#include "tests/support/restore.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,12 @@ constexpr uint8_t MARK = 0xEE;  // what the page holds before decoding
 constexpr size_t GUARD = 4096;
 
 // Page 0 of the given size inside a larger block whose ends must stay
-// untouched; the draw window at (ox, oy).
+// untouched; the draw window at (ox, oy). Page 0 and the draw page are the
+// show's own again when the block is freed.
 struct guarded_page {
+  support::Restore<pagerec> page0{GFX_pagedata[0]};
+  support::Restore<uint8_t*> draw_adr{DRAWP_ADR}, draw_wadr{DRAWP_WADR};
+  support::Restore<int32_t> draw_xsize{DRAWP_XSIZE}, draw_ysize{DRAWP_YSIZE};
   bytes mem;
   int32_t xs, ys;
   guarded_page(int32_t xsize, int32_t ysize, int32_t ox = 0, int32_t oy = 0) : xs(xsize), ys(ysize) {
@@ -37,7 +42,7 @@ struct guarded_page {
 };
 
 struct Pcx : ::testing::Test {
-  temp_dir tmp;
+  TempDir tmp;
   uint8_t pal[768];
   std::string load(const bytes& file) {
     std::string path = tmp / "t.pcx";
@@ -194,7 +199,7 @@ TEST_F(Pcx, TruncatedPicture) {
 }
 
 TEST(PcxDeathTest, MissingFileEndsTheShow) {
-  temp_dir tmp;
+  TempDir tmp;
   std::string path = tmp / "tex.pcx";
   uint8_t pal[768];
   EXPECT_EXIT(GFX_loadpcx(path.c_str(), pal), ::testing::ExitedWithCode(1), "^Can't open " + path + "\n$");

@@ -1,20 +1,39 @@
-// Texture and bump coordinates of the bowl, bump and Phong-mapping parts at
-// the points where their guarded divisions and seams lie.
+// The bowl: the part in-process (its turn and its texture), and the
+// latitude-longitude texture coordinates at the points where their guarded
+// divisions and seams lie.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "driver/demo.h"
+#include "engine/fill.h"
+#include "engine/pipeline.h"
+#include "gfx/gfxengin.h"
 #include "parts/partcalc.h"
+#include "parts/parts.h"
+#include "tests/parts/harness.h"
+#include "tests/parts/sphere_cases.h"
 
 namespace {
 
-struct coord_case {
-  int32_t x, y, z;
-  int32_t u, v;
-};
+using parttest::coord_case;
+using parttest::lengths;
 
-// Several magnitudes for which r * (1 / r) is exactly 1.
-constexpr int32_t lengths[] = {1, 35, 59, 60, 90};
-
-}  // namespace
+TEST(Bowl, RisesTurnsAndSinks) {
+  START(false);
+  std::vector<std::pair<uint8_t, uint8_t>> angles;
+  rec.on_present = [&](long, const frame_info&) { angles.push_back({phix, phiy}); };
+  bowl();
+  ASSERT_EQ(rec.presents, 300);
+  for (int t = 0; t < 300; ++t) {
+    EXPECT_EQ(angles[t].first, uint8_t(2 * t)) << t;
+    EXPECT_EQ(angles[t].second, uint8_t(4 * t)) << t;
+  }
+  EXPECT_EQ(timer, 300);
+  // Texture 0 holds tex.pcx, whose colours are 64 to 127.
+  for (int k = 0; k < 65536; k += 257) EXPECT_TRUE(texmap[k] >= 64 && texmap[k] <= 127) << k;
+}
 
 TEST(Bowl, LatitudeLongitudeAtOriginPolesAndAxes) {
   int32_t u, v;
@@ -63,45 +82,4 @@ TEST(Bowl, CoordinatesStayInTextureRange) {
       }
 }
 
-TEST(BumpPart, SphericalCoordinatesAtOriginPolesAndAxes) {
-  int32_t u, v;
-  bump_uv(0, 0, 0, u, v);
-  EXPECT_EQ(u, 0);
-  EXPECT_EQ(v, 0);
-  for (int32_t r : lengths) {
-    const coord_case cases[] = {
-        {0, r, 0, 0, 127},   // y > 0
-        {0, -r, 0, 0, 0},    // y < 0
-        {-r, 0, 0, 63, 63},  // z = 0, x < 0: half a turn of 127
-        {r, 0, 0, 0, 63},    // z = 0, x > 0
-        {-r, r, 0, 63, 95},  // z = 0 off the equator takes the same branch
-        {0, 0, r, 31, 63},   // a quarter turn
-        {0, 0, -r, 95, 63},  // three quarters
-    };
-    for (const auto& c : cases) {
-      bump_uv(c.x, c.y, c.z, u, v);
-      EXPECT_EQ(u, c.u) << "(" << c.x << ", " << c.y << ", " << c.z << ")";
-      EXPECT_EQ(v, c.v) << "(" << c.x << ", " << c.y << ", " << c.z << ")";
-    }
-  }
-}
-
-TEST(PhongTex, PlanarCoordinates) {
-  const struct {
-    int32_t x, y, u, v;
-  } cases[] = {
-      {-34, -51, 0, 0},
-      {31, 49, 254, 254},  // 100 x 2.55 in double is just below 255
-      {0, 0, 133, 130},
-      // Outside the mapped box the coordinates are held at the texture's
-      // edge: the texel lookup has no bounds of its own.
-      {40, 60, 255, 255},
-      {-40, -60, 0, 0},
-  };
-  for (const auto& c : cases) {
-    int32_t u, v;
-    phongtex_uv(c.x, c.y, u, v);
-    EXPECT_EQ(u, c.u) << c.x << ", " << c.y;
-    EXPECT_EQ(v, c.v) << c.x << ", " << c.y;
-  }
-}
+}  // namespace
