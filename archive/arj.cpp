@@ -4,8 +4,8 @@
 
 #include "archive/decode.h"
 #include "archive/environ.h"
-#include "platform/system.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -42,10 +42,13 @@ constexpr int HEADER_ID_HI = 0xEA, HEADER_ID_LO = 0x60;
 constexpr long MAXSFX = 500000;  // an archive must begin before this offset
 constexpr int UNIX_HOST = 2;
 constexpr int GARBLE_FLAG = 0x01;
-constexpr size_t UNSTORE_BUF = 4096;
+// Stored members are copied in large blocks, each read starting on a
+// 4096-byte boundary of the archive after the first.
+constexpr size_t UNSTORE_BUF = 256 * 1024;
+constexpr size_t UNSTORE_ALIGN = 4096;
+// Text from a foreign host goes out through a buffer as large.
+constexpr size_t TEXT_BUF = UNSTORE_BUF;
 
-uint32_t crctable[256];
-uint32_t crc;
 FILE* arcfile;
 FILE* outfile;
 const char* dirname;
@@ -69,34 +72,24 @@ static const char* hdr_filename;
 static const char* hdr_comment;
 static const char* const writemode[2] = {"wb", "w"};
 static bool name_cut;  // the stored name did not fit filename
+static member_hook on_member;
 static uint8_t* unstore_buf;
 
-void make_crctable() {
-  for (uint32_t i = 0; i < 256; i++) {
-    uint32_t r = i;
-    for (int j = 0; j < 8; j++) r = (r & 1) ? (r >> 1) ^ 0xEDB88320u : r >> 1;
-    crctable[i] = r;
-  }
+[[noreturn]] static void plain_exit(int status) {
+  std::fflush(stdout);
+  std::exit(status);
 }
 
-void crc_buf(const void* p, size_t n) {
-  const uint8_t* b = static_cast<const uint8_t*>(p);
-  uint32_t c = crc;
-  while (n--) c = crctable[(c ^ *b++) & 0xFF] ^ (c >> 8);
-  crc = c;
-}
+static fatal_hook on_fatal = plain_exit;
+
+void set_fatal_hook(fatal_hook hook) { on_fatal = hook ? hook : plain_exit; }
 
 void error(const char* fmt, const char* arg) {
-#ifdef QUILLON_FUZZ_ERROR_THROWS
-  char msg[256];
-  std::snprintf(msg, sizeof msg, fmt, arg);
-  throw arj_error{msg};
-#else
   std::printf("\n");
   std::printf(fmt, arg);
   std::printf("\n");
-  sys_exit(255);
-#endif
+  on_fatal(255);
+  plain_exit(255);  // a hook that returned
 }
 
 void* malloc_msg(size_t size) {
@@ -268,6 +261,12 @@ const char* member_problem(int* arg) {
   return nullptr;
 }
 
+void set_member_hook(member_hook hook) { on_member = hook; }
+
+static void report(fate what, const char* path, int err = 0) {
+  if (on_member) on_member(member_report{what, path, (crc ^ CRC_MASK) == file_crc, err});
+}
+
 int check_flags() {
   int arg;
   const char* fmt = member_problem(&arg);
@@ -314,24 +313,32 @@ static void decode_member() {
 }
 
 int extract() {
-  if (check_flags()) return 0;
+  if (check_flags()) {
+    report(fate::unsupported, nullptr);
+    return 0;
+  }
   char name[PATH_MAX];
   if (const char* why = output_name(name, sizeof name)) {
     std::printf("%s", why);
     print_skipped();
     skip();
+    report(fate::bad_name, nullptr);
     return 0;
   }
   if (file_exists(name)) {
     skip();
+    report(fate::present, name);
     return 0;
   }
   outfile = file_create(name, writemode[file_type & 1]);
   if (!outfile) {
+    int err = errno;
     skip();
+    report(fate::not_created, name, err);
     return 0;
   }
   written.emplace_back(name);
+  crc = CRC_MASK;
   decode_member();
   // Buffered data reaches the disk at the close: a failure there is a
   // failed write too.
@@ -339,15 +346,18 @@ int extract() {
   outfile = nullptr;
   if (std::fclose(f) != 0) error(M_CANTWRIT, "");
   set_ftime_mode(name, time_stamp, file_mode, host_os);
+  report(fate::written, name);
   return 1;
 }
 
 void skip() { file_seek(arcfile, compsize, SEEK_CUR); }
 
 void unstore() {
-  unstore_buf = static_cast<uint8_t*>(malloc_msg(UNSTORE_BUF));
+  // No chunk is larger than the member: a small one takes a small buffer.
+  size_t size = size_t(compsize) < UNSTORE_BUF ? size_t(compsize) : UNSTORE_BUF;
+  unstore_buf = static_cast<uint8_t*>(malloc_msg(size ? size : 1));
   long pos = file_tell(arcfile);
-  size_t chunk = UNSTORE_BUF - size_t(pos % long(UNSTORE_BUF));
+  size_t chunk = UNSTORE_BUF - size_t(pos % long(UNSTORE_ALIGN));
   if (chunk > size_t(compsize)) chunk = size_t(compsize);
   while (compsize > 0) {
     if (file_read(unstore_buf, 1, chunk, arcfile) != chunk) error(M_CANTREAD, "");
@@ -360,17 +370,23 @@ void unstore() {
 }
 
 void fwrite_txt_crc(const uint8_t* p, size_t n) {
-  if (!outfile) {
-    crc_buf(p, n);
-    return;
-  }
+  crc_buf(p, n);
+  if (!outfile) return;
   if ((file_type & 1) && host_os != UNIX_HOST) {
-    // Text from a foreign host: bit 7 of every byte cleared. On this
-    // platform text and binary streams write the same bytes.
-    uint8_t buf[4096];
+    // Text from a foreign host: bit 7 of every byte cleared, eight bytes
+    // at a time. On this platform text and binary streams write the same
+    // bytes.
+    static uint8_t buf[TEXT_BUF];
     while (n) {
       size_t k = n < sizeof buf ? n : sizeof buf;
-      for (size_t j = 0; j < k; j++) buf[j] = p[j] & 0x7F;
+      size_t j = 0;
+      for (; j + 8 <= k; j += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + j, 8);
+        w &= 0x7F7F7F7F7F7F7F7Full;
+        std::memcpy(buf + j, &w, 8);
+      }
+      for (; j < k; j++) buf[j] = p[j] & 0x7F;
       if (file_write(buf, 1, k, outfile) != k) error(M_CANTWRIT, "");
       p += k;
       n -= k;
@@ -424,11 +440,13 @@ static const char* type_name(int t) {
   return t >= 0 && t < int(sizeof names / sizeof *names) ? names[t] : "?";
 }
 
-void list_archive(const char* arcname) {
+list_counts list_archive(const char* arcname) {
+  list_counts counts{0, 0, 0};
   dirname = "";
   open_archive(arcname);
   std::printf("%-24s %6s %-9s %-8s %10s %10s %s\n", "Name", "Method", "Type", "Host", "Original", "Compressed", "CRC");
   while (read_header(0, arcfile, arcname)) {
+    counts.members++;
     std::printf("%-24s %6d %-9s %-8s %10ld %10ld ", shown_name(), method, type_name(file_type), host_name(host_os),
                 long(origsize), long(compsize));
     int arg;
@@ -437,13 +455,17 @@ void list_archive(const char* arcname) {
       std::printf(why, arg);
       std::printf("\n");
       skip();
+      counts.unchecked++;
       continue;
     }
     crc = CRC_MASK;
     decode_member();
-    std::printf("%s\n", (crc ^ CRC_MASK) == file_crc ? "OK" : "BAD");
+    bool ok = (crc ^ CRC_MASK) == file_crc;
+    std::printf("%s\n", ok ? "OK" : "BAD");
+    counts.bad += !ok;
   }
   close_archive();
+  return counts;
 }
 
 }  // namespace arj

@@ -43,15 +43,17 @@ extern uint16_t entry_pos, file_mode, host_data;
 extern char filename[FNAME_MAX];
 extern char comment[COMMENT_MAX];
 
-// A fatal archive error when error() is built to throw (fuzzing).
-struct arj_error {
-  std::string message;
-};
+// What a fatal error does once its message is printed: it ends the run
+// with the given status (255) and must not return. The default flushes
+// standard output and exits; the show sets its own exit path (which cleans
+// up first), the fuzz targets a throw that ends only the input.
+using fatal_hook = void (*)(int status);
+void set_fatal_hook(fatal_hook hook);
 
 void make_crctable();
 void crc_buf(const void* p, size_t n);
-// Line feed, message, line feed on standard output, then exit status 255
-// through sys_exit. With QUILLON_FUZZ_ERROR_THROWS it throws arj_error.
+// Line feed, message, line feed on standard output, then status 255
+// through the fatal hook.
 [[noreturn]] void error(const char* fmt, const char* arg);
 void* malloc_msg(size_t size);
 int fget_byte(FILE* f);
@@ -66,15 +68,39 @@ int check_flags();
 int extract();
 void skip();
 void unstore();
-// The output sink. With no outfile (listing) it only runs the bytes
-// through crc.
+// The output sink: runs the bytes (as the archive holds them) through crc
+// and writes them to outfile; with no outfile (listing) it only counts them
+// into crc.
 void fwrite_txt_crc(const uint8_t* p, size_t n);
+
+// What became of a member that extract() handled. The show does not ask;
+// the unpak tool reports every member that was not written intact.
+enum class fate {
+  written,      // written in full
+  unsupported,  // refused by check_flags (reported on standard output)
+  bad_name,     // its name refused (reported on standard output)
+  present,      // something is already there under its name: left alone
+  not_created,  // the file system refused to create it (errno in err)
+};
+struct member_report {
+  fate what;
+  const char* path;  // the output path (null for unsupported and bad_name)
+  bool crc_ok;       // written: the data matches file_crc
+  int err;           // not_created: the errno of the failed create
+};
+using member_hook = void (*)(const member_report&);
+// Called at the end of every member extract() handles; null for none.
+void set_member_hook(member_hook hook);
 
 // Opens arcname, finds its main header and extracts every member into the
 // prefix dirname; messages name the archive arcname.
 void extract_archive(const char* arcname, const char* dirname);
 // Prints one line per member of arcname: name, method, type, host, sizes
-// and whether its data matches its CRC.
-void list_archive(const char* arcname);
+// and whether its data matches its CRC (OK or BAD), or why it was not
+// checked.
+struct list_counts {
+  int members, bad, unchecked;
+};
+list_counts list_archive(const char* arcname);
 
 }  // namespace arj

@@ -3,7 +3,8 @@
 //
 // Nothing in a member's stream is trusted: every count, length, zero run,
 // tree node and match position is checked against the table or dictionary
-// it indexes, and a stream that asks for more is "Bad Huffman code".
+// it indexes. Each guard names the malformed case it catches (the list
+// below); every case prints "Bad Huffman code", as the reader always has.
 #include "archive/decode.h"
 
 #include "archive/arj.h"
@@ -37,6 +38,32 @@ static uint8_t* text;
 // length beside it (symbol or tree node in the low 10 bits, length above),
 // so that one lookup of the decoding loop yields both.
 static uint16_t c_fast[CTABLESIZE], p_fast[PTTABLESIZE];
+
+// ---- Malformed streams ------------------------------------------------------
+
+enum Malformed {
+  CODE_NOT_COMPLETE,    // the code lengths leave part of the code space empty, or overfill it
+  CODE_PAST_TABLE,      // a short code's entries would run past the end of its lookup table
+  CODE_OUT_OF_NODES,    // a long code needs more tree nodes than left and right hold
+  SINGLE_OUT_OF_RANGE,  // the one symbol of a table sent with count 0 lies outside its alphabet
+  COUNT_TOO_LARGE,      // a table's length count is above the size of its alphabet
+  LENGTH_TOO_LONG,      // a code length sent in unary runs above 16
+  ZERO_RUN_TOO_LONG,    // a run of zero lengths passes the end of the alphabet
+  DISTANCE_TOO_FAR,     // a match position at or beyond the dictionary size
+};
+
+static const char* const malformed_names[] = {
+    "incomplete or over-full code", "code past its table",  "out of tree nodes", "single symbol out of range",
+    "length count too large",       "code length above 16", "zero run too long", "match distance too far",
+};
+static const char* malformed_last;
+
+[[noreturn]] static void bad_stream(Malformed why) {
+  malformed_last = malformed_names[why];
+  error(M_BADTABLE, "");
+}
+
+const char* malformed_case() { return malformed_last; }
 
 // ---- Bit reader -----------------------------------------------------------
 //
@@ -133,6 +160,7 @@ static bool load_chunk(BitReader& b) {
 }
 
 static void init_getbits() {
+  malformed_last = nullptr;
   data_start = file_tell(arcfile);
   compsize0 = compsize;
   in_left = compsize;
@@ -173,7 +201,7 @@ static void make_table(int nchar, const uint8_t* bitlen, int tablebits, uint16_t
     start[i + 1] = uint16_t(start[i] + (count[i] << (16 - i)));
     total += uint32_t(count[i]) << (16 - i);
   }
-  if (start[17] != 0 || total != 0x10000) error(M_BADTABLE, "");
+  if (start[17] != 0 || total != 0x10000) bad_stream(CODE_NOT_COMPLETE);
 
   int jutbits = 16 - tablebits;
   for (int i = 1; i <= tablebits; i++) {
@@ -196,7 +224,7 @@ static void make_table(int nchar, const uint8_t* bitlen, int tablebits, uint16_t
     unsigned k = start[len];
     unsigned nextcode = k + weight[len];
     if (len <= tablebits) {
-      if (nextcode > unsigned(tablesize)) error(M_BADTABLE, "");
+      if (nextcode > unsigned(tablesize)) bad_stream(CODE_PAST_TABLE);
       uint16_t f = uint16_t(ch | len << 10);
       for (unsigned n = k; n < nextcode; n++) table[n] = uint16_t(ch), fast[n] = f;
     } else {
@@ -204,7 +232,7 @@ static void make_table(int nchar, const uint8_t* bitlen, int tablebits, uint16_t
       uint16_t* p = &table[root];
       for (int n = len - tablebits; n > 0; n--) {
         if (*p == 0) {
-          if (avail >= unsigned(NODES)) error(M_BADTABLE, "");
+          if (avail >= unsigned(NODES)) bad_stream(CODE_OUT_OF_NODES);
           right[avail] = left[avail] = 0;
           *p = uint16_t(avail++);
         }
@@ -235,12 +263,12 @@ static void read_pt_len(int nn, int nbit, int i_run) {
   int n = int(getbits(b, nbit));
   if (n == 0) {
     unsigned c = getbits(b, nbit);
-    if (c >= unsigned(nn)) error(M_BADTABLE, "");
+    if (c >= unsigned(nn)) bad_stream(SINGLE_OUT_OF_RANGE);
     for (int i = 0; i < nn; i++) pt_len[i] = 0;
     for (int i = 0; i < PTTABLESIZE; i++) pt_table[i] = p_fast[i] = uint16_t(c);
     return;
   }
-  if (n > nn) error(M_BADTABLE, "");
+  if (n > nn) bad_stream(COUNT_TOO_LARGE);
   int i = 0;
   while (i < n) {
     unsigned c = bitbuf(b) >> 13;
@@ -251,12 +279,12 @@ static void read_pt_len(int nn, int nbit, int i_run) {
         c++;
       }
     }
-    if (c > 16) error(M_BADTABLE, "");
+    if (c > 16) bad_stream(LENGTH_TOO_LONG);
     fillbuf(b, c < 7 ? 3 : int(c) - 3);
     pt_len[i++] = uint8_t(c);
     if (i == i_run) {
       int z = int(getbits(b, 2));
-      if (i + z > nn) error(M_BADTABLE, "");
+      if (i + z > nn) bad_stream(ZERO_RUN_TOO_LONG);
       while (--z >= 0) pt_len[i++] = 0;
     }
   }
@@ -269,12 +297,12 @@ static void read_c_len() {
   int n = int(getbits(b, CBIT));
   if (n == 0) {
     unsigned c = getbits(b, CBIT);
-    if (c >= unsigned(NC)) error(M_BADTABLE, "");
+    if (c >= unsigned(NC)) bad_stream(SINGLE_OUT_OF_RANGE);
     for (int i = 0; i < NC; i++) c_len[i] = 0;
     for (int i = 0; i < CTABLESIZE; i++) c_table[i] = c_fast[i] = uint16_t(c);
     return;
   }
-  if (n > NC) error(M_BADTABLE, "");
+  if (n > NC) bad_stream(COUNT_TOO_LARGE);
   int i = 0;
   while (i < n) {
     unsigned c = pt_table[bitbuf(b) >> 8];
@@ -288,7 +316,7 @@ static void read_c_len() {
         z = int(getbits(b, 4)) + 3;
       else
         z = int(getbits(b, CBIT)) + 20;
-      if (i + z > NC) error(M_BADTABLE, "");
+      if (i + z > NC) bad_stream(ZERO_RUN_TOO_LONG);
       while (--z >= 0) c_len[i++] = 0;
     } else {
       c_len[i++] = uint8_t(c - 2);
@@ -434,7 +462,7 @@ void decode() {
     if (pj != 0) {
       pos = (1u << (pj - 1)) + peek(b, int(pj) - 1);
       drop(b, int(pj) - 1);
-      if (pos >= unsigned(DDICSIZ)) error(M_BADTABLE, "");
+      if (pos >= unsigned(DDICSIZ)) bad_stream(DISTANCE_TOO_FAR);
     }
     int i = r - int(pos) - 1;
     if (i < 0) i += DDICSIZ;

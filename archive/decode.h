@@ -9,5 +9,8 @@ void decode();
 void decode_f();
 // Frees the dictionary an aborted decode left behind.
 void decode_release();
+// Which malformed case ended the current member with "Bad Huffman code"
+// (a short description), or null.
+const char* malformed_case();
 
 }  // namespace arj

@@ -1,8 +1,10 @@
 #include "archive/environ.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace arj {
@@ -15,7 +17,13 @@ FILE* file_create(const char* name, const char* mode) {
   int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   FILE* f = ::fdopen(fd, mode);
-  if (!f) ::close(fd);
+  if (!f) {
+    ::close(fd);
+    return nullptr;
+  }
+  // Members reach their file in large blocks only: unbuffered, each block
+  // is one write, without a copy through the stream's buffer.
+  std::setvbuf(f, nullptr, _IONBF, 0);
   return f;
 }
 
@@ -36,6 +44,14 @@ int file_exists(const char* name) {
   if (fd < 0) return 0;
   ::close(fd);
   return 1;
+}
+
+int dir_usable(const char* name) {
+  struct stat st;
+  if (::stat(name, &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  if (::faccessat(AT_FDCWD, name, W_OK | X_OK, AT_EACCESS) != 0) return errno;
+  return 0;
 }
 
 int set_ftime_mode(const char*, uint32_t, unsigned, unsigned) { return 0; }

@@ -11,36 +11,19 @@
 #include "gfx/gfxvgafx.h"
 #include "input/multikey.h"
 #include "parts/parts.h"
-#include "platform/dos.h"
-#include "platform/options.h"
-#include "platform/system.h"
-#include "platform/trace.h"
-#include "platform/video.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include "platform/host/files.h"
+#include "platform/host/findfile.h"
+#include "platform/host/signals.h"
+#include "platform/output/record.h"
+#include "platform/output/trace.h"
+#include "platform/run/clock.h"
+#include "platform/run/exit.h"
+#include "platform/run/options.h"
+#include "platform/run/run.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-
-std::string dir;
-char fname[PATH_MAX];
-
-const char* build_fname(const char* name) {
-  size_t n = dir.size(), m = std::strlen(name);
-  if (n + m + 1 > sizeof fname) {
-    std::fprintf(stderr, "quillon: path too long: %s%s\n", dir.c_str(), name);
-    sys_exit(1);
-  }
-  std::memcpy(fname, dir.data(), n);
-  std::memcpy(fname + n, name, m + 1);
-  return fname;
-}
 
 // What is active, so that every way out undoes exactly what was done.
 static bool extraction_ran = false, keyboard_on = false, display_on = false, music_on = false;
@@ -89,31 +72,19 @@ static void shutdown(int code) {
 // and the show would end later on a file it cannot open.
 static void check_extraction_dir() {
   constexpr size_t longest_member = 12;  // an 8.3 name
-  const char* why = nullptr;
-  struct stat st;
-  if (dir.size() + longest_member + 1 > sizeof fname)
-    why = "name too long";
-  else if (stat(dir.c_str(), &st) != 0)
-    why = std::strerror(errno);
-  else if (!S_ISDIR(st.st_mode))
-    why = std::strerror(ENOTDIR);
-  else if (access(dir.c_str(), W_OK | X_OK) != 0)
-    why = std::strerror(errno);
+  const char* why = dir.size() + longest_member + 1 > sizeof fname ? "name too long" : host_dir_unusable(dir.c_str());
   if (!why) return;
   std::fprintf(stderr, "quillon: can't extract into the directory %s: %s\n", dir.c_str(), why);
   sys_exit(1);
 }
 
-// Without --data the show reads its data from the current directory. When
-// the archive is not there but the build's data set lies beside the program
-// (build/quillon and build/data), that is taken instead, so the program can
-// be started from anywhere.
-static std::string data_beside_program() {
-  if (access("quillon.pak", F_OK) == 0) return "";
-  std::error_code ec;
-  std::filesystem::path beside = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "data";
-  if (ec || access((beside / "quillon.pak").c_str(), R_OK) != 0) return "";
-  return beside.string();
+std::string default_data_dir(const std::string& program_dir) {
+  if (host_exists("quillon.pak") || program_dir.empty()) return "";
+  for (const char* place : {"/data", "/../share/quillon"}) {
+    std::string d = program_dir + place;
+    if (host_readable((d + "/quillon.pak").c_str())) return d;
+  }
+  return "";
 }
 
 static void still_picture(const char* name) {
@@ -135,7 +106,7 @@ static void trace_music() {
   char* w = line + std::strlen(line);
   for (uint8_t b : snd.bytes) w += std::sprintf(w, "%02x", b);
   std::strcpy(w, "\"}");
-  video_event(line);
+  run_event(line);
 }
 
 static void music_start() {
@@ -155,25 +126,26 @@ static void music_start() {
 
 int quillon_main(int argc, char** argv) {
   parse_options(argc, argv);
-  if (opt.data_dir.empty()) opt.data_dir = data_beside_program();
-  if (!opt.data_dir.empty() && chdir(opt.data_dir.c_str()) != 0) {
+  if (opt.data_dir.empty()) opt.data_dir = default_data_dir(host_program_dir());
+  if (!opt.data_dir.empty() && !host_chdir(opt.data_dir.c_str())) {
     std::fprintf(stderr, "quillon: can't change to the data directory %s\n", opt.data_dir.c_str());
     return 2;
   }
-  install_sinks();
-  sys_install_signals();
+  install_sinks(record_audio{player_rate, player_render});
+  host_install_signals();
   sys_on_exit(shutdown);
-  video_startup();
+  run_start();
 
   show_srand(1);
-  const char* temp = std::getenv("TEMP");
-  dir = (temp && *temp) ? temp : sys_temp_dir();
+  const char* temp = host_env("TEMP");
+  dir = (temp && *temp) ? temp : host_temp_dir();
   if (dir.back() != '/') dir += '/';
   std::printf("Intialising......\n");
   std::fflush(stdout);
   check_extraction_dir();
 
   extraction_ran = true;
+  arj::set_fatal_hook(sys_exit);
   execute_cmd(dir.c_str());
   fill_startup_tables();
   font_setcodes();
@@ -191,9 +163,9 @@ int quillon_main(int argc, char** argv) {
   VGA_setpalblock(pal, 0, 254);
   GFX_setdrawpage(0, 0, 0);
 
-  video_set_step("setup");
+  run_set_step("setup");
   setup_screen();
-  video_set_step("start");
+  run_set_step("start");
   music_start();
 
   static const struct {
@@ -219,7 +191,7 @@ int quillon_main(int argc, char** argv) {
       {"EndPart", EndPart},
   };
   for (const auto& s : sequence) {
-    video_set_step(s.name);
+    run_set_step(s.name);
     s.run();
   }
   sys_exit(0);

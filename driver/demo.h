@@ -1,26 +1,19 @@
-// The show's driver: start-up, setup screen, part sequence, shutdown.
+// The show's driver: start-up, setup screen, part sequence, shutdown. The
+// parts include only what they use (platform/run/datadir.h for the data
+// files); this header gathers the driver's whole state for the program and
+// its tests.
 #pragma once
-#include <climits>
-#include <cstdint>
+
+#include "driver/setup.h"
+#include "platform/run/datadir.h"
+
 #include <string>
 
-#include "music/player.h"
-
-// The extraction directory prefix, always ending in the separator.
-extern std::string dir;
-// The path of the data file being opened: dir followed by a file name. It
-// holds any path the platform allows.
-extern char fname[PATH_MAX];
-// fname = dir + name; returns fname. A path that does not fit ends the show
-// with a message (exit code 1).
-const char* build_fname(const char* name);
-
-// Setup screen state and the music kit's record.
-extern int32_t csd, chg, bs, irq, dma;
-extern sndrec snd;
-
-void setup_screen();
-// Fills snd from the setup choices (bs rewritten to 220..260).
-void fill_snd();
-
 int quillon_main(int argc, char** argv);
+
+// Where the data lies when no --data is given: "" (the current directory)
+// when quillon.pak is there; otherwise the first of program_dir/data (the
+// build tree: build/quillon and build/data) and program_dir/../share/quillon
+// (an installed program) that holds a readable quillon.pak; "" when none
+// does, and the start-up reports the missing archive.
+std::string default_data_dir(const std::string& program_dir);

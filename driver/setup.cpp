@@ -1,4 +1,5 @@
-#include "driver/demo.h"
+#include "driver/setup.h"
+
 #include "driver/font.h"
 #include "gfx/gfxengin.h"
 #include "input/multikey.h"

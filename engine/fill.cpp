@@ -2,6 +2,7 @@
 
 #include "driver/font.h"
 #include "engine/fill_core.h"
+#include "engine/fill_wave.h"
 #include "engine/i32math.h"
 #include "engine/pipeline.h"
 #include "gfx/gfxengin.h"
@@ -50,24 +51,16 @@ void GorTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int 
   });
 }
 
-static inline int32_t iabs(int32_t a) { return int32_t(a < 0 ? 0u - uint32_t(a) : uint32_t(a)); }
-
 void mTexture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc) {
   const int32_t val[3][2] = {{ua, va}, {ub, vb}, {uc, vc}};
   // The amplitude is read once per triangle: a pixel store could alias it.
-  const int32_t amp = mul32(rndm, 65536);
-  poly3<2>(S, val, [amp](uint8_t* px, auto v) {
-    // Row values stay within 0 .. 256 << 16, so U and V index stab and ctab
-    // (361 entries) directly.
-    const int32_t uf = v[0], U = v[0] >> 16, V = v[1] >> 16;
-    // Rows bend along a wave over the column, columns along one of
-    // amplitude rndm over the row.
-    const int32_t A = int32_t((int64_t(uf) * stab[U]) >> 16) / 65536;
-    const int32_t row = iabs(add32(A, V));
-    const int32_t B = int32_t((int64_t(sub32(V, amp)) * ctab[V]) >> 16) / 65536;
-    const int32_t column = iabs(add32(B, U));
-    *px = texmap[uint32_t(add32(mul32(row, 256), column)) & (sizeof texmap - 1)];
-  });
+  struct wave_rule {
+    int32_t amp;
+    void span(uint8_t* px, int32_t n, std::array<int32_t, 2> v, std::array<int32_t, 2> step) const {
+      wave_span(px, n, v[0], v[1], step[0], step[1], amp);
+    }
+  };
+  poly3<2>(S, val, wave_rule{mul32(rndm, 65536)});
 }
 
 void V_Fastphong_poly3(const scrvert* S, int aa, int ab, int ac) {

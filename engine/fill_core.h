@@ -60,9 +60,11 @@ struct edgewalk {
 
 // Draws the triangle S[0], S[1], S[2] with val[k] the N values of corner k.
 // rule(px, v) computes one pixel from the 16.16 row values v (a
-// std::array of signed 32-bit integers, by value) and may write it at px, the pixel's place in the draw
-// window (GFX_setpixel's address, taken once per row). It is called only
-// for 0 < x < 640 and 0 < y < 480.
+// std::array of signed 32-bit integers, by value) and may write it at px,
+// the pixel's place in the draw window (GFX_setpixel's address). It is
+// called only for 0 < x < 640 and 0 < y < 480. A rule with a member
+// span(px, n, v, step) is given each row's visible run of n pixels at once
+// instead, v the values at its first pixel and step their advance per pixel.
 template <int N, class Rule>
 inline void poly3(const scrvert* S, const int32_t (&val)[3][N], Rule&& rule) {
   // Sort by row; when S1 and S2 share a row, S2 is taken as the top.
@@ -114,46 +116,65 @@ inline void poly3(const scrvert* S, const int32_t (&val)[3][N], Rule&& rule) {
   auto order_of = [](int i, int j) { return (i + 1) % 3 == j ? i : j; };  // the edge's place in the walk
 
   // Rows outside 1 .. 479 write no pixel and each row depends on its own
-  // edge entries alone, so the fill runs over the visible rows only.
+  // edge entries alone, so the fill runs over the visible rows only: the
+  // rows above the first row of the lower short edge with the upper one,
+  // the rest with the lower one, each short edge started at its own first
+  // row. The long edge runs through both.
   int32_t y0 = S[top].y, y1 = S[bot].y;
   if (y0 < FILLROW0) y0 = FILLROW0;
   if (y1 > FILLROW1) y1 = FILLROW1;
-  const int32_t ymid = S[mid].y;
+  const int32_t ysplit = order_of(mid, bot) > order_of(top, mid) ? S[mid].y : S[mid].y + 1;
+  // Pixel stores are bytes, which could alias the draw window's globals, so
+  // they are read here, once for the triangle.
+  uint8_t* const window = DRAWP_WADR;
+  const intptr_t pitch = DRAWP_XSIZE;
+
+  auto rows = [&](edgewalk<N>& l, edgewalk<N>& r, int32_t ya, int32_t yb) {
+    uint8_t* line = window + intptr_t(ya) * pitch;
+    for (int32_t y = ya; y <= yb; ++y, line += pitch, l.next(), r.next()) {
+      const int32_t xs = l.column(), xe = r.column();
+      int32_t x0 = xs < 1 ? 1 : xs, x1 = xe > 639 ? 639 : xe;
+      if (x0 > x1) continue;
+      const int32_t w = xe - xs;  // not negative here
+      // By value, so that the pixel stores leave the values in registers.
+      std::array<int32_t, N> value, step;
+      for (int j = 0; j < N; ++j) {
+        // 0x7F00: just under one half, added before the pixel rule truncates.
+        value[j] = l.value(j) * 256 + 0x7F00;
+        step[j] = w > 0 ? ((r.value(j) - l.value(j)) * 256) / w : 0;
+      }
+      // The values advance over clipped pixels too: skip them in one go.
+      if (xs < 1)
+        for (int j = 0; j < N; ++j) value[j] = add32(value[j], mul32(step[j], 1 - xs));
+      uint8_t* px = line + x0;
+      if constexpr (requires { rule.span(px, x1 - x0 + 1, value, step); }) {
+        rule.span(px, x1 - x0 + 1, value, step);
+      } else {
+        uint8_t* const pend = line + x1;
+        for (;; ++px) {
+          rule(px, value);
+          if (px == pend) break;
+          for (int j = 0; j < N; ++j) value[j] = add32(value[j], step[j]);
+        }
+      }
+    }
+  };
   edgewalk<N> longe = edge_of(top, bot, y0);
-  edgewalk<N> upper = edge_of(top, mid, y0);
-  edgewalk<N> lower = edge_of(mid, bot, y0);
-  const bool lower_wins = order_of(mid, bot) > order_of(top, mid);
-  for (int32_t y = y0; y <= y1; ++y, longe.next(), upper.next(), lower.next()) {
-    const edgewalk<N>& shorte = y < ymid ? upper : y > ymid ? lower : (lower_wins ? lower : upper);
-    const edgewalk<N>& l = long_is_right ? shorte : longe;
-    const edgewalk<N>& r = long_is_right ? longe : shorte;
-    const int32_t xs = l.column(), xe = r.column();
-    const int32_t w = xe - xs;
-    // By value, so that the pixel stores (bytes, which may alias anything
-    // whose address is taken) leave the values in registers.
-    std::array<int32_t, N> value, step;
-    for (int j = 0; j < N; ++j) {
-      // 0x7F00: just under one half, added before the pixel rule truncates.
-      value[j] = l.value(j) * 256 + 0x7F00;
-      step[j] = w > 0 ? ((r.value(j) - l.value(j)) * 256) / w : 0;
-    }
-    // The values advance over clipped pixels too: skip them in one go.
-    int32_t x0 = xs, x1 = xe;
-    if (x0 < 1) {
-      for (int j = 0; j < N; ++j) value[j] = add32(value[j], mul32(step[j], 1 - x0));
-      x0 = 1;
-    }
-    if (x1 > 639) x1 = 639;
-    if (x0 > x1) continue;
-    // The pixels of the row are GFX_setpixel's, addressed once per row: a
-    // byte store could alias the draw page globals, so they are read here.
-    uint8_t* px = DRAWP_WADR + intptr_t(y) * DRAWP_XSIZE + x0;
-    uint8_t* const pend = px + (x1 - x0);
-    for (;; ++px) {
-      rule(px, value);
-      if (px == pend) break;
-      for (int j = 0; j < N; ++j) value[j] = add32(value[j], step[j]);
-    }
+  auto phase = [&](edgewalk<N>& shorte, int32_t ya, int32_t yb) {
+    if (long_is_right)
+      rows(shorte, longe, ya, yb);
+    else
+      rows(longe, shorte, ya, yb);
+  };
+  const int32_t yu = y1 < ysplit - 1 ? y1 : ysplit - 1;
+  if (y0 <= yu) {
+    edgewalk<N> upper = edge_of(top, mid, y0);
+    phase(upper, y0, yu);
+  }
+  const int32_t yl = y0 > ysplit ? y0 : ysplit;
+  if (yl <= y1) {
+    edgewalk<N> lower = edge_of(mid, bot, yl);
+    phase(lower, yl, y1);
   }
 }
 

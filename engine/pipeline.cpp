@@ -18,12 +18,12 @@ int32_t timer, pos, pos1;
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <utility>
 
-#include "driver/demo.h"
 #include "driver/font.h"
 #include "engine/i32math.h"
-#include "platform/system.h"
+#include "platform/host/files.h"
+#include "platform/run/datadir.h"
+#include "platform/run/exit.h"
 
 // The pipeline's integer arithmetic wraps in two's complement as it always
 // did; sums and products go through uint32_t so that the wrap is defined.
@@ -138,27 +138,6 @@ void vertex_normal_pass(int firstvert, int nverts, int firstface, int nfaces) {
     }
   }
   if (nverts > 0) Normierevektor_all(&gnorm[firstvert], nverts);
-}
-
-// Hoare partition around the middle key; the upper part loops instead of
-// recursing. This exact form fixes the drawing order of equal keys.
-void quicksort(int lo, int hi) {
-  for (;;) {
-    int i = lo, j = hi;
-    const int32_t pivot = indx[(lo + hi) / 2].key;
-    while (i < j) {
-      while (indx[i].key < pivot) ++i;
-      while (indx[j].key > pivot) --j;
-      if (i <= j) {
-        std::swap(indx[i], indx[j]);
-        ++i;
-        --j;
-      }
-    }
-    if (lo < j) quicksort(lo, j);
-    if (i >= hi) return;
-    lo = i;
-  }
 }
 
 int32_t light_dot(const vec3& n) {

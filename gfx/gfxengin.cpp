@@ -1,8 +1,8 @@
 #include "gfx/gfxengin.h"
 
 #include "gfx/gfxvesa.h"
-#include "platform/system.h"
-#include "platform/video.h"
+#include "platform/run/exit.h"
+#include "platform/run/run.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -122,5 +122,5 @@ void GFX_show() {
   if (show_routine) show_routine();
   int page, x, y;
   GFX_viewinfo(&page, &x, &y);
-  video_frame_presented(page, x, y);
+  run_frame_presented(page, x, y);
 }

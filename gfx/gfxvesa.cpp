@@ -1,8 +1,8 @@
 #include "gfx/gfxvesa.h"
 
 #include "gfx/gfxengin.h"
-#include "platform/dos.h"
-#include "platform/system.h"
+#include "platform/machine/dos.h"
+#include "platform/run/exit.h"
 
 #include <cstdio>
 #include <cstring>

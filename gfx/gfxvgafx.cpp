@@ -1,6 +1,6 @@
 #include "gfx/gfxvgafx.h"
 
-#include "platform/dos.h"
+#include "platform/machine/dos.h"
 
 uint8_t pal[768];
 

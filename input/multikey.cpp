@@ -1,7 +1,7 @@
 #include "input/multikey.h"
 
-#include "platform/dos.h"
-#include "platform/video.h"
+#include "platform/machine/dos.h"
+#include "platform/run/run.h"
 
 uint8_t key_table[128];
 uint32_t orig_pm_sel, orig_pm_off;
@@ -18,7 +18,7 @@ void keyhandler() {
 void init_multikey() {
   dos_getvect(9, &orig_pm_sel, &orig_pm_off);
   dos_setvect(9, dos_code_selector(), dos_isr_offset(keyhandler));
-  video_keyboard_ready();
+  run_keyboard_ready();
 }
 
 void deinit_multikey() { dos_setvect(9, orig_pm_sel, orig_pm_off); }

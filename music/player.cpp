@@ -1,28 +1,21 @@
-// The DMF player kit on libopenmpt, with SDL2 audio output.
+// The DMF player kit on libopenmpt; the host's audio output pulls it.
 //
-// The module is read by the audio callback thread and changed by the main
-// thread, so every use of it holds `kit`. Master volume: 0..255, applied
-// linearly (255 = full level, 200 = 78 %, 0 = silent).
+// The module is read by the audio thread and changed by the main thread, so
+// every use of it holds `kit`. Master volume: 0..255, applied linearly
+// (255 = full level, 200 = 78 %, 0 = silent).
 #include "music/player.h"
 
-#include "platform/options.h"
-#include "platform/system.h"
-#include "platform/video.h"
+#include "platform/host/audio.h"
+#include "platform/host/files.h"
+#include "platform/run/exit.h"
+#include "platform/run/run.h"
 
-#include <SDL.h>
-#include <fcntl.h>
 #include <libopenmpt/libopenmpt.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <string>
-#include <new>
 #include <vector>
 
 namespace {
@@ -32,8 +25,6 @@ openmpt_module* mod = nullptr;
 bool playing = false;
 bool silent = false;  // NOSOUND was chosen: the show stays silent, also in a recording
 int master = 255;
-SDL_AudioDeviceID device = 0;
-bool audio_subsystem = false;
 sndrec config{};  // the record the kit was started with
 
 // Under kit.
@@ -56,62 +47,6 @@ void render_locked(int16_t* lr, size_t frames) {
   }
   std::memset(lr + 2 * done, 0, (frames - done) * 2 * sizeof(int16_t));
 }
-
-void audio_callback(void*, Uint8* stream, int len) {
-  std::lock_guard<std::mutex> g(kit);
-  render_locked(reinterpret_cast<int16_t*>(stream), size_t(len) / 4);
-}
-
-void close_device() {
-  if (device) {
-    SDL_CloseAudioDevice(device);
-    device = 0;
-  }
-  if (audio_subsystem) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    audio_subsystem = false;
-  }
-}
-
-// Closes the descriptor when it goes.
-struct fd_closer {
-  int fd;
-  ~fd_closer() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-// While the system's audio output starts: TEMP is the show's extraction
-// directory, but the sound server's client library also reads it (to make
-// its runtime directory there when XDG_RUNTIME_DIR is unset), so it is
-// hidden for that moment; and the audio libraries' own complaints about a
-// machine without a sound card stay off standard error, where the kit's
-// one-line report is what the viewer reads. Only the main thread runs here.
-struct quiet_audio_start {
-  std::string temp;
-  bool had_temp;
-  int saved_err;
-  quiet_audio_start() {
-    const char* t = std::getenv("TEMP");
-    had_temp = t != nullptr;
-    if (t) temp = t;
-    unsetenv("TEMP");
-    std::fflush(stderr);
-    saved_err = dup(2);
-    int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0) {
-      dup2(null, 2);
-      ::close(null);
-    }
-  }
-  ~quiet_audio_start() {
-    if (saved_err >= 0) {
-      dup2(saved_err, 2);
-      ::close(saved_err);
-    }
-    if (had_temp) setenv("TEMP", temp.c_str(), 1);
-  }
-};
 
 void report(const char* prefix, const char* text) {
   std::printf("\n%s%s\n", prefix, text);
@@ -164,51 +99,21 @@ int player_init(const sndrec* cfg) {
   // Port, IRQ, DMA and the other bytes pick hardware this machine does not
   // have; only "silent or not" matters. Headless runs never open a device
   // (a recording renders the music itself).
-  if (dev == 0 || video_headless()) return 0;
+  if (dev == 0 || run_headless()) return 0;
   if (dev != 1 && dev != 3 && dev != 4) return 4;
-  {
-    quiet_audio_start q;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      audio_subsystem = true;
-      SDL_AudioSpec want{}, have{};
-      want.freq = player_rate;
-      want.format = AUDIO_S16SYS;
-      want.channels = 2;
-      want.samples = 1024;
-      want.callback = audio_callback;
-      device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    }
-  }
-  if (!device) {
-    close_device();
-    return 4;
-  }
-  SDL_PauseAudioDevice(device, 0);  // silence until the music starts
-  return 0;
+  return host_audio_open(player_rate, player_render) ? 0 : 4;  // silence until the music starts
 }
 
 int player_load_dmf(const char* filename) {
-  // The kit opens its module for reading and writing (DOS open mode 2).
-  fd_closer f{::open(filename, O_RDWR | O_CLOEXEC)};
-  if (f.fd < 0) return 5;
-  struct stat st;
-  if (fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return 3;
+  // The module is only read: a read-only copy plays.
   std::vector<char> data;
-  try {
-    data.resize(size_t(st.st_size));
-  } catch (const std::bad_alloc&) {
-    return 4;
+  switch (host_read_file(filename, data)) {
+    case host_read::ok: break;
+    case host_read::cannot_open: return 5;
+    case host_read::read_failed: return 3;
+    case host_read::no_memory: return 4;
   }
-  size_t got = 0;
-  while (got < data.size()) {
-    ssize_t n = ::read(f.fd, data.data() + got, data.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return 3;
-    if (n == 0) break;
-    got += size_t(n);
-  }
-  data.resize(got);
-  if (got < 4 || std::memcmp(data.data(), "DDMF", 4) != 0) return 1;
+  if (data.size() < 4 || std::memcmp(data.data(), "DDMF", 4) != 0) return 1;
   // The code is the report: libopenmpt's own messages stay quiet.
   openmpt_module* m = openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent, nullptr,
                                                           openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
@@ -264,7 +169,7 @@ void player_kill_dmf() {
 
 void player_deinit() {
   player_kill_dmf();
-  close_device();
+  host_audio_close();
 }
 
 void player_render(int16_t* lr, size_t frames) {
@@ -272,7 +177,7 @@ void player_render(int16_t* lr, size_t frames) {
   render_locked(lr, frames);
 }
 
-bool player_device_open() { return device != 0; }
+bool player_device_open() { return host_audio_is_open(); }
 
 void handle_player_error(int code) {
   if (code == 0) return;

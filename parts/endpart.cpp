@@ -1,14 +1,15 @@
 // The closing credits: 74 text rows scroll up over screen5.pcx, one pixel
 // per frame, 34 pixels apart. The view window starts at page row 25, so the
 // rows enter and leave through page rows that are never presented.
-#include "driver/demo.h"
 #include "driver/font.h"
 #include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
 #include "input/multikey.h"
+#include "parts/common.h"
 #include "parts/partcalc.h"
 #include "parts/parts.h"
+#include "platform/run/datadir.h"
 
 namespace {
 // The five name rows: the show credits what it is built from.
@@ -124,7 +125,7 @@ void EndPart() {
   credits_start(c);
   const auto draw = [](int r, int32_t y) { puttext(1, y, credit_text[r]); };
   while (c.ypos[credit_rows - 1] > 0) {
-    if (key_table[1] != 0) return;
+    if (key_table[key_escape] != 0) return;
     GFX_copyarea(0, 25, 640, 480, 0, 0, 540);
     credits_pass(c, draw);
     GFX_show();

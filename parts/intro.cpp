@@ -1,40 +1,24 @@
 // The Intro: two Phong-shaded logos and two rippling pictures, 550 frames
 // back to back. It never reads the keyboard: nothing skips it.
-#include "driver/demo.h"
 #include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
+#include "engine/object.h"
 #include "engine/pipeline.h"
 #include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
+#include "parts/common.h"
 #include "parts/parts.h"
 
 // Vertical projection centre of the rising logo (scene 3). Kept to this
 // file: the motion-blur part has an `ay` of its own.
 static int32_t ay;
 
-// Entries 32 to 107: black through red and orange to a light orange.
-static void orange_ramp() {
-  for (int i = 0; i <= 75; ++i) {
-    pal[(32 + i) * 3] = uint8_t(i < 63 ? i : 63);
-    pal[(32 + i) * 3 + 1] = uint8_t(i / 2);
-    pal[(32 + i) * 3 + 2] = 0;
-  }
-  VGA_setpalblock(pal, 32, 107);
-}
-
-// One frame of a logo: the whole file is one object.
-static void phong_object(int nverts, int nfaces, int cy) {
-  transform_vertices(0, nverts);
-  int count = face_pass(0, nfaces);
-  vertex_normal_pass(0, nverts, 0, nfaces);
-  quicksort(0, count - 1);
-  shade_phong(count);
-  for (int i = 0; i < count; ++i) {
-    const facerec& f = facelist[indx[i].face];
-    Phong_tria(p[f.a], p[f.b], p[f.c], f.ca, f.cb, f.cc, 320, cy);
-  }
+// One frame of a logo: the whole file is one object, Phong-shaded.
+static void phong_object(int nverts, int nfaces, const rotation& r, int cy) {
+  draw_object({0, nverts, 0, nfaces}, r, {shading::phong},
+              [cy](auto& f, auto& a, auto& b, auto& c) { Phong_tria(a, b, c, f.ca, f.cb, f.cc, 320, cy); });
 }
 
 // Scene 1: the logo of zorbel.1 turning about y and x on black.
@@ -42,14 +26,12 @@ static void logo_turning() {
   load_mesh("zorbel.1", {{30, 56}, {26, 48}, {8, 12}, {78, 160}, {16, 24}, {70, 140}, {88, 172}});
   scale_vertices(0, 316, 55.0f);
   orange_ramp();
+  VGA_setpalblock(pal, 32, 107);
   phiy = 127;
   timer = 0;
   while (timer++ < 175) {
     GFX_wipearea(0, 0, 640, 480, 0);
-    Calrotymat(phiy, roty);
-    Calrotxmat(phix, rotx);
-    Calrotzmat(phiz, rotz);
-    phong_object(316, 612, 200);
+    phong_object(316, 612, {.y = phiy, .x = phix, .z = phiz}, 200);
     GFX_show();
     phiy += 2;
     phix += 2;
@@ -63,19 +45,14 @@ static void logo_rising() {
   load_mesh("zorbel.2", {{66, 132}, {24, 44}, {82, 164}, {24, 44}, {72, 144}, {16, 28}, {72, 144}, {68, 132}, {40, 76}});
   scale_vertices(0, 464, 40.0f);
   orange_ramp();
+  VGA_setpalblock(pal, 32, 107);
   phiy = 127;
   ay = 480;
   // The background uses colours 0 to 31 only; 108 to 255 keep the ripple's.
-  GFX_setdrawpage(0, 0, 530);
-  GFX_loadpcx(build_fname("screen3.pcx"), pal);
-  VGA_setpalblock(pal, 0, 31);
-  GFX_setdrawpage(0, 0, 0);
+  load_band("screen3.pcx", 0, 31);
   while (ay > -70) {
-    GFX_copyarea(0, 0, 640, 480, 0, 0, 530);
-    Calrotymat(phiy, roty);
-    Calrotxmat(0, rotx);
-    Calrotzmat(0, rotz);
-    phong_object(464, 908, ay);
+    restore_band();
+    phong_object(464, 908, {.y = phiy, .x = 0, .z = 0}, ay);
     GFX_show();
     phiy += 2;
     ay -= 2;
@@ -94,10 +71,7 @@ static void ripple(const char* picture) {
       p[k].v = int32_t(25 * row * 0.6375);
     }
   // The new colours show at once, over the last frame of the scene before.
-  GFX_loadpcx(build_fname(picture), pal);
-  VGA_setpalblock(pal, 0, 255);
-  for (int y = 0; y < 256; ++y)
-    for (int x = 0; x < 256; ++x) texmap[x * 256 + y] = getpixel(x, y);
+  load_texture(picture, 0, 255);
   phiz = 0;
   for (int k = 0; k < 256; ++k) point1[k] = point[k];
   point2[0] = {5, -10, 0};

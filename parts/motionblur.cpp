@@ -6,6 +6,7 @@
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
 #include "input/multikey.h"
+#include "parts/common.h"
 #include "parts/partcalc.h"
 #include "parts/parts.h"
 
@@ -47,7 +48,7 @@ void blur_show() {
 
 void MotionBlur() {
   for (int32_t& c : buf) c = 0;
-  for (int k = 0; k < 64; ++k) pal[3 * k] = pal[3 * k + 1] = pal[3 * k + 2] = uint8_t(k);
+  set_ramp(0, 63, [](int i) { return rgb{i, i, i}; });
   VGA_setpalblock(pal, 0, 63);
   blur_figure(120);
 
@@ -57,7 +58,7 @@ void MotionBlur() {
   timer = 0;
   int32_t row = 490;
 
-  while (timer++ < 250 && key_table[1] == 0) {
+  while (timer++ < 250 && key_table[key_escape] == 0) {
     GFX_wipearea(0, 0, 640, 480, 0);
     caption_motion(row, pos1, "MOTION-BLUR");
     blur_figure(ay);

@@ -1,16 +1,9 @@
 // The pure computations of the later effect parts, apart from their frame
-// loops: texture and bump coordinates, the falling picture, the motion-blur
+// loops: the planar texture coordinates, the falling picture, the motion-blur
 // buffer, the virus rules and the credits' row scheduling.
 #pragma once
 #include <cstdint>
 #include <functional>
-
-// bowl: latitude-longitude texture coordinates of a model vertex, 0 to 255.
-void bowl_uv(int32_t X, int32_t Y, int32_t Z, int32_t& u, int32_t& v);
-
-// BumpPart: spherical bump-map coordinates of a model vertex, u 0 to 126,
-// v 0 to 127.
-void bump_uv(int32_t X, int32_t Y, int32_t Z, int32_t& u, int32_t& v);
 
 // PhongTex: planar texture coordinates of a model vertex at scale 20.
 void phongtex_uv(int32_t X, int32_t Y, int32_t& u, int32_t& v);

@@ -1,13 +1,13 @@
 // The picture part: screen4.pcx drops into view and bounces until it
 // rests. Nothing is redrawn: only the view origin moves, driven by a falling
 // body in single precision.
-#include "driver/demo.h"
 #include "engine/pipeline.h"
 #include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
 #include "parts/partcalc.h"
 #include "parts/parts.h"
+#include "platform/run/datadir.h"
 
 // Truncation toward zero: the slight dips below 0 at each landing show
 // row 0, never a row before the page.

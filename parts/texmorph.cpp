@@ -1,24 +1,22 @@
 // The texture-morph part: one square textured with tex3.pcx through the
 // wave filler, spinning in the screen plane while it approaches, waits close
 // up and recedes; the wave amplitude swings between -160 and 160.
-#include "driver/demo.h"
 #include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
+#include "engine/object.h"
 #include "engine/pipeline.h"
 #include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
 #include "input/multikey.h"
+#include "parts/common.h"
 #include "parts/parts.h"
 
 void TexMorph() {
-  for (int i = 1; i <= 31; ++i) pal[3 * i] = pal[3 * i + 1] = pal[3 * i + 2] = uint8_t(i);
+  set_ramp(1, 31, [](int i) { return rgb{i, i, i}; });
   VGA_setpalblock(pal, 1, 31);
-  GFX_loadpcx(build_fname("tex3.pcx"), pal);
-  VGA_setpalblock(pal, 64, 253);
-  for (int y = 0; y < 256; ++y)
-    for (int x = 0; x < 256; ++x) texmap[x * 256 + y] = getpixel(x, y);
+  load_texture("tex3.pcx", 64, 253);
 
   int32_t z = -240;
   point1[0] = {-80, -80, z};
@@ -32,12 +30,9 @@ void TexMorph() {
   phiy = phiz = phix = 0;
   int32_t row = 490;
 
-  while (key_table[1] == 0) {
-    GFX_copyarea(0, 0, 640, 480, 0, 0, 530);
-    caption_motion(row, pos, "MORPHING-MAPPING");
-    Calrotymat(phiy, roty);
-    Calrotxmat(phix, rotx);
-    Calrotzmat(phiz, rotz);
+  while (key_table[key_escape] == 0) {
+    band_and_caption(row, pos, "MORPHING-MAPPING");
+    set_rotation({.y = phiy, .x = phix, .z = phiz});
     transform_vertices(0, 4);
     mTextureFace(p[0], p[1], p[2], p[3], 320, 240, 0, 0, 255, 0, 0, 255, 255, 255);
     GFX_show();

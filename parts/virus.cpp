@@ -8,6 +8,7 @@
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
 #include "input/multikey.h"
+#include "parts/common.h"
 #include "parts/partcalc.h"
 #include "parts/parts.h"
 
@@ -79,12 +80,8 @@ static void move_virus(virusrec& v, virus_group g) {
 }
 
 void LivingVirus() {
-  for (int i = 32; i < 128; ++i) {
-    uint8_t* e = pal + 3 * i;
-    e[0] = i < 64 ? uint8_t(i) : 0;
-    e[1] = i >= 64 && i < 96 ? uint8_t(i - 32) : 0;
-    e[2] = i >= 96 ? uint8_t(i - 64) : 0;
-  }
+  // The three groups' colour cycles: red, green and blue rising.
+  set_ramp(32, 127, [](int i) { return rgb{i < 64 ? i : 0, i >= 64 && i < 96 ? i - 32 : 0, i >= 96 ? i - 64 : 0}; });
   VGA_setpalblock(pal, 32, 127);
 
   virusrec virus[16];
@@ -95,19 +92,16 @@ void LivingVirus() {
   }
 
   timer = 0;
-  for (int i = 1; i <= 31; ++i) {
-    pal[3 * i] = uint8_t(i);
-    pal[3 * i + 1] = 0;
-    pal[3 * i + 2] = uint8_t(i);
-  }
+  set_ramp(1, 31, [](int i) { return rgb{i, 0, i}; });
   VGA_setpalblock(pal, 1, 31);
   GFX_setdrawpage(0, 0, 0);
-  GFX_copyarea(0, 0, 640, 480, 0, 0, 530);
+  restore_band();
   pos = 0;
   int32_t row = 490;
 
-  while (timer++ < 2000 && key_table[1] == 0) {
-    GFX_copyarea(0, 400, 640, 80, 0, 0, 930);
+  while (timer++ < 2000 && key_table[key_escape] == 0) {
+    // Only the caption's 80 rows come back from the band: the trails above stay.
+    GFX_copyarea(0, 400, 640, 80, 0, 0, band_row + 400);
     caption_motion(row, pos, "LIVING VIRUS");
     for (int k = 0; k < 16; ++k) move_virus(virus[k], virus_group_of(k));
     GFX_show();

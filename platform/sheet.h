@@ -1,5 +1,3 @@
-// --sheet: a contact sheet of frames sampled from every step of the show.
+// Older name of platform/output/sheet.h, kept for code not yet moved.
 #pragma once
-#include <string>
-struct frame_sink;
-frame_sink* make_sheet_sink(const std::string& path);
+#include "platform/output/sheet.h"

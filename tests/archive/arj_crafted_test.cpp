@@ -64,7 +64,7 @@ TEST(ArchiveCrafted, UnsupportedMembersAreReportedAndSkipped) {
     bad.entry_pos = 5;
     c.edit(bad);
     Extraction x({bad, stored("next.txt", "next")});
-    EXPECT_EQ(x.r.status, 0);
+    EXPECT_EQ(x.r.status, 1);  // unpak: a member was skipped
     EXPECT_EQ(x.r.out, c.message);
     EXPECT_EQ(list_dir(x.out.path), std::vector<std::string>{"next.txt"});
     EXPECT_EQ(x.file("next.txt"), "next");
@@ -92,7 +92,7 @@ TEST(ArchiveCrafted, BadNamesAreNeverWritten) {
     Member bad = stored(c.name, "bad");
     bad.entry_pos = c.entry_pos;
     Extraction x({bad, stored("next.txt", "next")});
-    EXPECT_EQ(x.r.status, 0);
+    EXPECT_EQ(x.r.status, 1);
     EXPECT_EQ(x.r.out, std::string("Invalid file name, Skipped ") + c.shown + "\n");
     EXPECT_EQ(list_dir(x.out.path), std::vector<std::string>{"next.txt"});
   }
@@ -104,21 +104,22 @@ TEST(ArchiveCrafted, BadNamesAreNeverWritten) {
   std::string prefix = out.path + "/";
   while (prefix.size() < 3900) prefix += "./";
   RunResult r = unpak({"t.arj", prefix}, work.path);
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "File name too long, Skipped " + std::string(300, 'n') + "\n");
   EXPECT_EQ(list_dir(out.path), std::vector<std::string>{"next.txt"});
 
   // A stored name longer than the 511 characters the reader keeps is not
   // written under the shortened name.
   Extraction cut({stored(std::string(600, 'c'), "cut"), stored("next.txt", "next")});
-  EXPECT_EQ(cut.r.status, 0);
+  EXPECT_EQ(cut.r.status, 1);
   EXPECT_EQ(cut.r.out, "File name too long, Skipped " + std::string(511, 'c') + "\n");
   EXPECT_EQ(list_dir(cut.out.path), std::vector<std::string>{"next.txt"});
 }
 
 TEST(ArchiveCrafted, StoredMemberDetails) {
   // A stored member over several 4096-byte chunks, a wrong CRC (written in
-  // full, no message), an empty member, and extracted files dated now.
+  // full, no message from the reader; unpak says so and ends with 1), an
+  // empty member, and extracted files dated now.
   Bytes big = text_data(10000, 20);
   Member m;
   m.name = "big.txt";
@@ -126,7 +127,7 @@ TEST(ArchiveCrafted, StoredMemberDetails) {
   m.crc = 0x12345678;
   Member empty = stored("empty", "");
   Extraction x({m, empty});
-  EXPECT_EQ(x.r.status, 0);
+  EXPECT_EQ(x.r.status, 1);
   EXPECT_EQ(x.r.out, "");
   EXPECT_TRUE(read_file(x.out / "big.txt") == big);
   EXPECT_TRUE(exists(x.out / "empty"));
@@ -136,7 +137,7 @@ TEST(ArchiveCrafted, StoredMemberDetails) {
   EXPECT_LT(std::labs(long(st.st_mtime - std::time(nullptr))), 600L);
   // The listing tells the wrong CRC apart.
   RunResult l = unpak({"-l", "t.arj"}, x.work.path);
-  EXPECT_EQ(l.status, 0);
+  EXPECT_EQ(l.status, 1);
   EXPECT_NE(l.out.find("big.txt"), std::string::npos);
   EXPECT_NE(l.out.find(" BAD\n"), std::string::npos) << l.out;
   EXPECT_NE(l.out.find(" OK\n"), std::string::npos) << l.out;

@@ -2,18 +2,21 @@
 // walk the trees, dictionary wrap and flush, the edge cases of the stream
 // formats, exactly how far a member is read, and malformed streams.
 #include "arj_fixture.h"
+#include "unpak_run.h"
 
 using namespace arjtest;
 
 namespace {
 
-Member packed(const std::string& name, uint8_t method, const Bytes& stream, size_t origsize) {
+// A member of the given method whose stream decodes to origsize bytes
+// with the CRC crc.
+Member packed(const std::string& name, uint8_t method, const Bytes& stream, size_t origsize, uint32_t crc = 0) {
   Member m;
   m.name = name;
   m.method = method;
   m.data = stream;
   m.origsize = int64_t(origsize);
-  m.crc = 0;
+  m.crc = crc;
   return m;
 }
 
@@ -121,8 +124,9 @@ TEST(ArchiveDecode, HuffmanBlocksAcrossTheDictionaryWrap) {
   // Methods 1, 2 and 3 decode alike; each member must end exactly where
   // the next header begins.
   TempDir out;
-  RunResult r = extract({packed("m1", 1, w.bw.bytes(), e.out.size()), packed("m2", 2, w.bw.bytes(), e.out.size()),
-                         packed("m3", 3, w.bw.bytes(), e.out.size())},
+  const uint32_t crc = crc32(e.out);
+  RunResult r = extract({packed("m1", 1, w.bw.bytes(), e.out.size(), crc), packed("m2", 2, w.bw.bytes(), e.out.size(), crc),
+                         packed("m3", 3, w.bw.bytes(), e.out.size(), crc)},
                         out);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
@@ -151,9 +155,11 @@ TEST(ArchiveDecode, MethodFourLiteralsAndTheLargestMatch) {
   }
   ASSERT_GT(e.out.size(), 2u * 26624);
   TempDir out;
-  Member m = packed("fast", 4, w.bw.bytes(), e.out.size());
-  RunResult r = extract({m, m}, out);  // the second copy is skipped: it exists
-  EXPECT_EQ(r.status, 0);
+  Member m = packed("fast", 4, w.bw.bytes(), e.out.size(), crc32(e.out));
+  // The second copy is skipped (it exists), and read to its end: the end
+  // marker follows.
+  RunResult r = extract({m, m}, out);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_TRUE(read_file(out / "fast") == e.out);
 }
@@ -231,7 +237,9 @@ TEST(ArchiveDecode, EdgeCasesOfTheStreamFormat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir out;
-    RunResult r = extract({c.m, stored("next.txt", "next")}, out);
+    Member m = c.m;
+    m.crc = crc32(Bytes(c.expect.begin(), c.expect.end()));
+    RunResult r = extract({m, stored("next.txt", "next")}, out);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(bytes_str(read_file(out / c.m.name)), c.expect);
@@ -260,32 +268,40 @@ TEST(ArchiveDecode, MalformedStreamsAreBadHuffmanCode) {
     bw.put(19, 5);
     lengths3(bw, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5}, 3);
   };
+  // Each with the malformed case that unpak names (on standard error).
+  const char* const not_complete = "incomplete or over-full code";
+  const char* const count = "length count too large";
+  const char* const single = "single symbol out of range";
   struct Case {
     const char* what;
     Bytes stream;
+    const char* malformed;
   } cases[] = {
-      {"over-full T", block([&](BitWriter& bw) { bw.put(3, 5), lengths3(bw, {1, 1, 1}, 3); })},
-      {"over-full T by a whole code space", block([&](BitWriter& bw) { bw.put(4, 5), lengths3(bw, {1, 1, 1, 1}, 3); })},
-      {"incomplete T", block([&](BitWriter& bw) { bw.put(19, 5), lengths3(bw, std::initializer_list<unsigned>{5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}, 3); })},
-      {"empty T", block([&](BitWriter& bw) { bw.put(3, 5), lengths3(bw, {0, 0, 0}, 3); })},
-      {"T count 20", block([&](BitWriter& bw) { bw.put(20, 5); })},
-      {"T single symbol 19", block([&](BitWriter& bw) { bw.put(0, 5), bw.put(19, 5); })},
-      {"length 20", block([&](BitWriter& bw) { bw.put(1, 5), bw.put(7, 3), bw.put(0x1FFF, 13); })},
-      {"C count 511", block([&](BitWriter& bw) { good_t(bw), bw.put(511, 9); })},
-      {"C single symbol 510", block([&](BitWriter& bw) { bw.put(0, 5), bw.put(0, 5), bw.put(0, 9), bw.put(510, 9); })},
+      {"over-full T", block([&](BitWriter& bw) { bw.put(3, 5), lengths3(bw, {1, 1, 1}, 3); }), not_complete},
+      {"over-full T by a whole code space", block([&](BitWriter& bw) { bw.put(4, 5), lengths3(bw, {1, 1, 1, 1}, 3); }), not_complete},
+      {"incomplete T", block([&](BitWriter& bw) { bw.put(19, 5), lengths3(bw, std::initializer_list<unsigned>{5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}, 3); }), not_complete},
+      {"empty T", block([&](BitWriter& bw) { bw.put(3, 5), lengths3(bw, {0, 0, 0}, 3); }), not_complete},
+      {"T count 20", block([&](BitWriter& bw) { bw.put(20, 5); }), count},
+      {"T single symbol 19", block([&](BitWriter& bw) { bw.put(0, 5), bw.put(19, 5); }), single},
+      {"length 20", block([&](BitWriter& bw) { bw.put(1, 5), bw.put(7, 3), bw.put(0x1FFF, 13); }), "code length above 16"},
+      {"C count 511", block([&](BitWriter& bw) { good_t(bw), bw.put(511, 9); }), count},
+      {"C single symbol 510", block([&](BitWriter& bw) { bw.put(0, 5), bw.put(0, 5), bw.put(0, 9), bw.put(510, 9); }), single},
       // T symbol 2 (code 0010) with 511: 531 zero lengths.
-      {"C zero run past the end", block([&](BitWriter& bw) { good_t(bw), bw.put(510, 9), bw.put(2, 4), bw.put(511, 9); })},
-      {"P count 18", block([&](BitWriter& bw) { bw.put(0, 5), bw.put(0, 5), bw.put(0, 9), bw.put('a', 9), bw.put(18, 5); })},
-      {"P single symbol 17", block([&](BitWriter& bw) { bw.put(0, 5), bw.put(0, 5), bw.put(0, 9), bw.put('a', 9), bw.put(0, 5), bw.put(17, 5); })},
+      {"C zero run past the end", block([&](BitWriter& bw) { good_t(bw), bw.put(510, 9), bw.put(2, 4), bw.put(511, 9); }), "zero run too long"},
+      {"P count 18", block([&](BitWriter& bw) { bw.put(0, 5), bw.put(0, 5), bw.put(0, 9), bw.put('a', 9), bw.put(18, 5); }), count},
+      {"P single symbol 17", block([&](BitWriter& bw) { bw.put(0, 5), bw.put(0, 5), bw.put(0, 9), bw.put('a', 9), bw.put(0, 5), bw.put(17, 5); }), single},
       // Every code a match with a position of 32768 or more.
-      {"position beyond the dictionary", block([&](BitWriter& bw) { bw.put(0, 5), bw.put(0, 5), bw.put(0, 9), bw.put(300, 9), bw.put(0, 5), bw.put(16, 5); })},
+      {"position beyond the dictionary", block([&](BitWriter& bw) { bw.put(0, 5), bw.put(0, 5), bw.put(0, 9), bw.put(300, 9), bw.put(0, 5), bw.put(16, 5); }), "match distance too far"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir out;
-    RunResult r = extract({packed("bad", 1, c.stream, 5000), stored("next.txt", "next")}, out);
+    TempDir work, out;
+    write_file(work / "t.arj", archive({packed("bad", 1, c.stream, 5000), stored("next.txt", "next")}));
+    UnpakRun r = unpak_err({"t.arj", out.path}, work.path);
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.out, "\nBad Huffman code\n");
+    EXPECT_EQ(r.err, std::string("unpak: malformed member data: ") + c.malformed + "\nunpak: " + (out / "bad") +
+                         " is incomplete\n");
     EXPECT_FALSE(exists(out / "next.txt"));
   }
 }

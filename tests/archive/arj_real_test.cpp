@@ -102,7 +102,7 @@ TEST(ArchiveReal, PasswordMemberIsSkippedAndTheNextExtracted) {
 
   TempDir out;
   RunResult r = unpak({work / "mixed.arj", out.path}, work.path);
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);  // unpak: a member was skipped
   EXPECT_EQ(r.out, "File is password encrypted, Skipped secret.txt\n");
   EXPECT_EQ(list_dir(out.path), std::vector<std::string>{"open.txt"});
   EXPECT_TRUE(read_file(out / "open.txt") == open);
@@ -168,7 +168,7 @@ TEST(ArchiveReal, WhatIsAlreadyThereIsLeftAlone) {
   std::string target = out / "planted";
   ASSERT_EQ(symlink(target.c_str(), (out / "b.txt").c_str()), 0);
   RunResult r = unpak({work / "three.arj", out.path}, work.path);
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);  // unpak: two members were skipped
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(bytes_str(read_file(out / "a.txt")), "mine");
   EXPECT_FALSE(exists(target));

@@ -4,165 +4,13 @@
 // and at most one clear line on standard error, leave TEMP and the data
 // directory exactly as they were, and never end by a signal or with a
 // sanitizer report.
+#include "tests/faults/scene.h"
+
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <filesystem>
-#include <functional>
-#include <map>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "tests/archive/arj_fixture.h"
-#include "tests/support/files.h"
-#include "tests/support/process.h"
-#include "tests/support/show.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer tree runs the unit tests one after another: there a sample
-// of each table stands for the whole.
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-
-// What the parts read from the extraction directory.
-const char* const members[] = {
-    "bump.pcx",    "screen1.pcx", "screen2.pcx", "screen3.pcx", "screen4.pcx", "screen5.pcx",
-    "title.pcx",   "test.pcx",    "test1.pcx",   "tex.pcx",     "tex1.pcx",    "tex2.pcx",
-    "tex3.pcx",    "zorbel.1",    "zorbel.2",    "zorbel.3",    "zorbel.4",    "zorbel.5",
-    "zorbel.6",    "zorbel.7",    "zorbel.8",    "zorbel.9"};
-// What the show reads from its data directory.
-const char* const data_files[] = {"quillon.pak", "font24.dat", "setup.pcx", "fiction.dmf"};
-
-using support::read_file;
-using support::snapshot;
-using support::write_file;
-
-struct Outcome {
-  int code = -1;  // exit code; -1 when the program did not exit by itself
-  std::string out, err;
-  std::vector<std::string> trace;
-};
-
-struct Launch {
-  std::vector<std::string> args;
-  // TEMP: the scene's own unless given; TMPDIR: inherited unless given.
-  // The value "<unset>" removes the variable.
-  std::optional<std::string> temp, tmpdir;
-  rlim_t fsize = RLIM_INFINITY;
-  int signal = 0;
-  std::function<bool()> signal_when;  // polled until it holds
-};
-
-// A work directory with a copy of the data set and an empty TEMP.
-struct Scene {
-  support::TempDir dir{"faults"};  // removed at the end, write-protected parts too
-  std::string work = dir.path, data = work + "/data", temp = work + "/temp";
-  std::map<std::string, std::string> temp_before, data_before;
-
-  Scene() {
-    fs::create_directory(data);
-    fs::create_directory(temp);
-    for (const char* f : data_files) fs::copy_file(std::string(QUILLON_DATA) + "/" + f, data + "/" + f);
-    write_file(work + "/esc", "0 press esc\n");
-  }
-  std::string original(const std::string& name) const { return read_file(std::string(QUILLON_DATA) + "/" + name); }
-  // The state the run must leave behind.
-  void freeze() {
-    temp_before = snapshot(temp);
-    data_before = snapshot(data);
-  }
-
-  // The show headless on the data copy; Escape held unless args say
-  // otherwise, so the parts that test it end at once.
-  Outcome run(Launch l) {
-    if (!l.temp) l.temp = temp;
-    std::vector<std::string> argv{QUILLON_BIN, "--headless", "--data", data, "--trace", work + "/trace"};
-    if (l.args.empty()) l.args = {"--keys", work + "/esc"};
-    argv.insert(argv.end(), l.args.begin(), l.args.end());
-    // What the run must leave as it is: the scene as first run, or as the
-    // test froze it.
-    if (temp_before.empty() && data_before.empty()) freeze();
-
-    support::Command c{.argv = argv, .cwd = work, .out_file = "stdout.txt", .err_file = "stderr.txt"};
-    c.env.push_back(*l.temp == "<unset>" ? "TEMP" : "TEMP=" + *l.temp);
-    if (l.tmpdir) c.env.push_back(*l.tmpdir == "<unset>" ? "TMPDIR" : "TMPDIR=" + *l.tmpdir);
-    if (l.fsize != RLIM_INFINITY) c.fsize_limit = (long long)l.fsize;
-    c.signal = l.signal;
-    c.signal_when = l.signal_when;
-    c.time_limit = 60s;
-    support::Result r = support::run(c);
-    if (r.timed_out) ADD_FAILURE() << "the show did not end within a minute";
-    if (l.signal) {
-      EXPECT_TRUE(r.signalled) << "the show ended before the signal was sent";
-    }
-    Outcome o;
-    if (r.exited) o.code = r.status;
-    EXPECT_FALSE(r.term_signal) << "ended by signal " << r.term_signal;
-    o.out = r.out;
-    o.err = r.err;
-    o.trace = support::read_lines(work + "/trace");
-    return o;
-  }
-};
-
-// Whether text matches the pattern, where '*' stands for any run of
-// characters but line feeds.
-bool glob_match(const std::string& text, const std::string& pat, size_t t = 0, size_t p = 0) {
-  for (; p < pat.size(); ++p, ++t) {
-    if (pat[p] == '*') {
-      for (size_t k = t; k <= text.size(); ++k) {
-        if (glob_match(text, pat, k, p + 1)) return true;
-        if (k < text.size() && text[k] == '\n') break;
-      }
-      return false;
-    }
-    if (t >= text.size() || text[t] != pat[p]) return false;
-  }
-  return t == text.size();
-}
-
-// The common verdict: the exit code, one line on standard error matching
-// the pattern err (glob_match; none when err is empty), TEMP and the data
-// as they were, nothing but the run's own outputs in the work directory.
-void expect_clean_end(Scene& s, const Outcome& o, int code, const std::string& err) {
-  EXPECT_EQ(o.code, code) << "stdout:\n" << o.out << "stderr:\n" << o.err;
-  if (err.empty()) {
-    EXPECT_EQ(o.err, "");
-  } else {
-    EXPECT_TRUE(glob_match(o.err, err + "\n")) << "stderr:\n" << o.err << "expected: " << err;
-  }
-  EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos);
-  EXPECT_EQ(o.err.find("runtime error"), std::string::npos);
-  EXPECT_EQ(snapshot(s.temp), s.temp_before) << "TEMP changed";
-  EXPECT_EQ(snapshot(s.data), s.data_before) << "the data directory changed";
-  for (const auto& e : fs::directory_iterator(s.work)) {
-    std::string n = e.path().filename().string();
-    EXPECT_TRUE(n == "data" || n == "temp" || n == "esc" || n == "keys" || n == "outside" || n == "tmpdir" ||
-                n == "trace" || n == "stdout.txt" || n == "stderr.txt")
-        << "left behind: " << n;
-  }
-  if (!o.trace.empty() && o.code >= 0) {
-    EXPECT_EQ(o.trace.back(), "{\"ev\":\"exit\",\"code\":" + std::to_string(code) + "}");
-  }
-}
-
-const std::string archive_failed = "quillon: the data archive quillon.pak could not be extracted";
-
-#define NEED_DATA() \
-  if (!support::have_data()) GTEST_SKIP() << "no data set built"
-
+using namespace faults;
 // ---- Data files: missing, empty, cut short --------------------------------
 
 struct DataCase {
@@ -198,11 +46,11 @@ TEST_P(DataFile, EndsCleanly) {
   NEED_DATA();
   const DataCase& c = GetParam();
   Scene s;
-  std::string path = s.data + "/" + c.file, whole = read_file(path);
+  std::string path = s.data + "/" + c.file, whole = slurp(path);
   if (std::string(c.mode) == "missing")
     fs::remove(path);
   else
-    write_file(path, std::string(c.mode) == "empty" ? "" : whole.substr(0, c.mode[0] == 'h' ? whole.size() / 2 : 100));
+    spit(path, std::string(c.mode) == "empty" ? "" : whole.substr(0, c.mode[0] == 'h' ? whole.size() / 2 : 100));
   Outcome o = s.run({});
   expect_clean_end(s, o, c.code, c.err);
   if (c.out) {
@@ -248,7 +96,7 @@ TEST_P(Member, EndsCleanly) {
     ASSERT_FALSE(testing::Test::HasFatalFailure());
   } else {
     // A file already there is left alone and is what the part reads.
-    write_file(s.temp + "/" + c.name, planted);
+    spit(s.temp + "/" + c.name, planted);
   }
   Outcome o = s.run({});
   if (c.mode == "missing") {
@@ -295,7 +143,7 @@ std::vector<Record> records(const std::string& a) {
 
 TEST(Faults, DamagedArchive) {
   NEED_DATA();
-  std::string pak = read_file(std::string(QUILLON_DATA) + "/quillon.pak");
+  std::string pak = slurp(std::string(QUILLON_DATA) + "/quillon.pak");
   std::vector<Record> recs = records(pak);
   ASSERT_GT(recs.size(), 3u);
 
@@ -305,7 +153,7 @@ TEST(Faults, DamagedArchive) {
     Scene s;
     std::string bad = pak;
     bad[recs[3].name] ^= 0x20;
-    write_file(s.data + "/quillon.pak", bad);
+    spit(s.data + "/quillon.pak", bad);
     Outcome o = s.run({});
     expect_clean_end(s, o, 255, archive_failed);
     EXPECT_NE(o.out.find("\n\nHeader CRC error!\n"), std::string::npos) << o.out;
@@ -314,7 +162,7 @@ TEST(Faults, DamagedArchive) {
   // the first (stored): the member cut short goes with the rest.
   for (int k : {1, 2}) {
     Scene s;
-    write_file(s.data + "/quillon.pak", pak.substr(0, recs[k].data + recs[k].compsize / 2));
+    spit(s.data + "/quillon.pak", pak.substr(0, recs[k].data + recs[k].compsize / 2));
     Outcome o = s.run({});
     expect_clean_end(s, o, 255, archive_failed);
   }
@@ -334,7 +182,7 @@ TEST(Faults, DamagedArchive) {
     second.method = 1;
     second.data = w.bytes();
     second.origsize = 1000;
-    write_file(s.data + "/quillon.pak", arjtest::archive({first, second}));
+    support::write_file(s.data + "/quillon.pak", arjtest::archive({first, second}));
     Outcome o = s.run({});
     expect_clean_end(s, o, 255, archive_failed);
     EXPECT_NE(o.out.find("\n\nBad Huffman code\n"), std::string::npos) << o.out;
@@ -362,7 +210,7 @@ TEST(Faults, TempUnsetOrEmpty) {
 TEST(Faults, TempUnusable) {
   NEED_DATA();
   Scene s;
-  write_file(s.work + "/outside", "a file, not a directory");
+  spit(s.work + "/outside", "a file, not a directory");
   std::string unwritable = s.temp;
   if (geteuid() == 0) {
     // The superuser writes into any directory whatever its mode; this one
@@ -398,13 +246,13 @@ TEST(Faults, TempHoldsMemberNames) {
   {
     Scene s;
     fs::create_directory(s.work + "/outside");
-    write_file(s.work + "/outside/other.pcx", s.original("tex1.pcx"));
+    spit(s.work + "/outside/other.pcx", s.original("tex1.pcx"));
     fs::create_symlink(s.work + "/outside/other.pcx", s.temp + "/tex.pcx");
     // The first still picture shows the second one's file.
-    write_file(s.temp + "/screen1.pcx", s.original("screen2.pcx"));
+    spit(s.temp + "/screen1.pcx", s.original("screen2.pcx"));
     Outcome o = s.run({});
     expect_clean_end(s, o, 0, "");
-    EXPECT_EQ(read_file(s.work + "/outside/other.pcx"), s.original("tex1.pcx"));
+    EXPECT_EQ(slurp(s.work + "/outside/other.pcx"), s.original("tex1.pcx"));
     std::vector<std::string> stills;
     for (const std::string& l : o.trace)
       if (support::field(l, "part") == "still" && support::field(l, "frame") == "0")
@@ -469,14 +317,28 @@ TEST(Faults, DiskFullOnASmallFileSystem) {
   const char* script =
       "mount -t tmpfs -o size=256k tmpfs \"$1\" 2>/dev/null || exit 77; cd \"$2\" || exit 1; "
       "TEMP=\"$1\" \"$3\" --headless --data \"$4\" >stdout.txt 2>stderr.txt; echo \"code $?\"; ls -A \"$1\"";
-  support::Result r = support::run(
-      {.argv = {"/usr/bin/unshare", "-rm", "/bin/sh", "-c", script, "sh", s.temp, s.work, QUILLON_BIN, s.data},
-       .cwd = s.work});
+  support::Result r = in_mount_namespace(script, {s.temp, s.work, QUILLON_BIN, s.data}, s.work);
   if (r.status != 0) GTEST_SKIP() << "no mount namespace with a tmpfs here";
   EXPECT_EQ(r.out, "code 255\n") << "the exit code, then what was left in TEMP";
-  EXPECT_NE(read_file(s.work + "/stdout.txt").find("\n\nCan't write file. Disk full?\n"), std::string::npos)
-      << read_file(s.work + "/stdout.txt");
-  EXPECT_EQ(read_file(s.work + "/stderr.txt"), archive_failed + "\n");
+  EXPECT_NE(slurp(s.work + "/stdout.txt").find("\n\nCan't write file. Disk full?\n"), std::string::npos)
+      << slurp(s.work + "/stdout.txt");
+  EXPECT_EQ(slurp(s.work + "/stderr.txt"), archive_failed + "\n");
+  EXPECT_EQ(snapshot(s.temp), s.temp_before);
+}
+
+// The data set on a read-only file system plays in full, music and all: the
+// show opens its data files for reading only.
+TEST(Faults, ReadOnlyData) {
+  NEED_DATA();
+  Scene s;
+  s.freeze();
+  const char* script =
+      "{ mount --bind \"$1\" \"$1\" && mount -o remount,ro,bind \"$1\"; } 2>/dev/null || exit 77; cd \"$2\" || exit 1; "
+      "TEMP=\"$3\" \"$4\" --headless --data \"$1\" --keys esc >stdout.txt 2>stderr.txt; echo \"code $?\"";
+  support::Result r = in_mount_namespace(script, {s.data, s.work, s.temp, QUILLON_BIN}, s.work);
+  if (r.status == 77) GTEST_SKIP() << "no mount namespace with a read-only bind mount here";
+  EXPECT_EQ(r.out, "code 0\n");
+  EXPECT_EQ(slurp(s.work + "/stderr.txt"), "");
   EXPECT_EQ(snapshot(s.temp), s.temp_before);
 }
 
@@ -511,7 +373,7 @@ TEST(Faults, Signals) {
     // second).
     const auto traced = [](const std::string& trace, const std::string& step) {
       const std::string frame_of_step = "\"part\":\"" + step + "\",\"frame\"";
-      return [trace, frame_of_step] { return read_file(trace).find(frame_of_step) != std::string::npos; };
+      return [trace, frame_of_step] { return slurp(trace).find(frame_of_step) != std::string::npos; };
     };
     const struct {
       const char* keys;
@@ -523,7 +385,7 @@ TEST(Faults, Signals) {
     for (const auto& m : moments) {
       SCOPED_TRACE(m.step);
       Scene s;
-      write_file(s.work + "/keys", m.keys);
+      spit(s.work + "/keys", m.keys);
       Launch l;
       l.args = {"--keys", s.work + "/keys", "--fps", "100"};
       l.signal = sig;

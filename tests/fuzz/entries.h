@@ -2,14 +2,21 @@
 // the regression inputs in the normal build. Each takes one input and a work
 // directory of its own (which it leaves as it found it), and returns for any
 // input; a fault shows as a sanitizer report or an abort. In the fuzz build a
-// fatal error (the archive reader's error, sys_exit) throws and ends only
-// the input; in the normal build it ends the process with its exit code.
+// fatal error throws and ends only the input (the archive reader's through
+// the fatal hook the targets set to throw_fatal, sys_exit as that build makes
+// it); in the normal build it ends the process with its exit code.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace fuzz {
+
+// The archive reader's fatal error as the fuzz targets take it.
+struct fatal_thrown {
+  int status;
+};
+[[noreturn]] inline void throw_fatal(int status) { throw fatal_thrown{status}; }
 
 // The archive as a file, extracted through the reader's whole path into
 // work/out/. Aborts when a file appears anywhere but there.

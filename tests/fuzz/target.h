@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "archive/arj.h"
 #include "entries.h"
-#include "tests/support/files.h"
 
 namespace fuzz {
 
@@ -25,8 +25,12 @@ inline std::string& work_dir() {
 inline void remove_work() { rmdir(work_dir().c_str()); }
 
 inline void init_target() {
-  work_dir() = support::make_temp_dir("fuzz");
+  const char* t = std::getenv("TMPDIR");
+  std::string tmpl = std::string(t && *t ? t : "/tmp") + "/quillon-fuzz-XXXXXX";
+  if (!mkdtemp(tmpl.data())) std::abort();
+  work_dir() = tmpl;
   std::atexit(remove_work);
+  arj::set_fatal_hook(throw_fatal);
   rlimit r{1 << 20, 1 << 20};
   setrlimit(RLIMIT_FSIZE, &r);
 }

@@ -5,7 +5,7 @@
 #include "gfx/gfxvgafx.h"
 #include "font_fixture.h"
 #include "pcx_files.h"
-#include "platform/dos.h"
+#include "platform/machine/dos.h"
 
 #include <gtest/gtest.h>
 

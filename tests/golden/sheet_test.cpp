@@ -10,8 +10,8 @@
 #include <memory>
 #include <sstream>
 
-#include "platform/sheet.h"
-#include "platform/sink.h"
+#include "platform/output/sheet.h"
+#include "platform/run/sink.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 #include "tests/support/show.h"

@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "driver/demo.h"
+#include "engine/fill.h"
 #include "engine/i32math.h"
 #include "engine/pipeline.h"
+#include "tests/engine/page.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 #include "tests/support/show.h"
@@ -278,6 +280,44 @@ TEST(Meshes, FrontFacesAreWoundForTheFacePass) {
     volume_sign_of_closed_shapes(m, vols);
     for (double v : vols) EXPECT_GT(v * gem[0], 0);
   }
+}
+
+// The bowl is seen into from close by, where the face pass, which culls by
+// the normal's z alone, drops faces of the near inner wall that the eye
+// still sees. Through a whole turn of the bowl part (phix 2t, phiz 4t; the
+// turn repeats after 128 frames) no hole may open: every pixel that any face
+// of the bowl covers is covered by a face the pass keeps. Both sets are
+// drawn with the engine's own Gouraud filler.
+TEST(Meshes, BowlShowsNoHoleThroughItsTurn) {
+  enginetest::init_page();
+  load(kMeshes[4]);
+  scale_vertices(0, 160, 60.0f);
+  auto draw = [](const std::vector<int>& faces) {
+    GFX_wipepage(0);
+    for (int f : faces) {
+      const facerec& r = facelist[f];
+      Gouraudtria(p[r.a], p[r.b], p[r.c], 1, 1, 1, 320, 240);
+    }
+    return enginetest::snapshot();
+  };
+  int worst = 0, worst_t = 0;
+  for (int t = 0; t < 128; ++t) {
+    Calrotymat(0, roty);
+    Calrotxmat(2 * t, rotx);
+    Calrotzmat(4 * t % 256, rotz);
+    transform_vertices(0, 160);
+    std::vector<int> every(228), kept;
+    for (int f = 0; f < 228; ++f) every[f] = f;
+    const int count = face_pass(0, 228);
+    for (int e = 0; e < count; ++e) kept.push_back(indx[e].face);
+    const std::vector<uint8_t> all = draw(every), seen = draw(kept);
+    int holes = 0;
+    for (size_t k = 0; k < all.size(); ++k) holes += all[k] && !seen[k];
+    if (holes > worst) worst = holes, worst_t = t;
+  }
+  // A few pixels along the outline go to faces that the pass drops edge-on.
+  EXPECT_LE(worst, 40) << "pixels seen through the bowl at frame " << worst_t;
+  GFX_wipepage(0);
 }
 
 // The Phong-mapping part projects its texture flat onto zorbel.8: at scale

@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "music/player.h"
-#include "platform/options.h"
-#include "platform/video.h"
+#include "platform/run/options.h"
+#include "platform/run/run.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 #include "tests/support/show.h"
@@ -151,8 +151,8 @@ sndrec record_for(int device) {
   player_deinit();
 
   opt.headless = false;
-  video_startup();
-  if (video_headless()) std::exit(11);
+  run_start();
+  if (run_headless()) std::exit(11);
   // NOSOUND: nothing is opened, and the show stays silent.
   if (player_init(&nosound) != 0 || player_device_open() || SDL_WasInit(SDL_INIT_AUDIO)) std::exit(12);
   if (player_load_dmf(module_path.c_str()) != 0) std::exit(13);

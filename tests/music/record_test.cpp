@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "music/player.h"
-#include "platform/record.h"
-#include "platform/sink.h"
+#include "platform/output/record.h"
+#include "platform/run/sink.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 #include "tests/support/show.h"
@@ -73,7 +73,7 @@ TEST(Record, FramesWaitsAndSoundLineUp) {
   ASSERT_EQ(player_load_dmf((std::string(QUILLON_DATA) + "/fiction.dmf").c_str()), 0);
   std::vector<uint8_t> px(640 * 480, 5), dac(768, 0);
   dac[5 * 3] = 63;  // colour 5: full red
-  frame_sink* s = make_record_sink(out, 7);
+  std::unique_ptr<frame_sink> s = make_record_sink(out, 7, record_audio{player_rate, player_render});
   frame_info fi{1, "test", 0, 0, 0, 0, px.data(), dac.data()};
   for (int i = 0; i < 3; ++i) s->present(fi);  // 3 frames of silence
   player_start_music();
@@ -83,7 +83,7 @@ TEST(Record, FramesWaitsAndSoundLineUp) {
   s->present(fi);
   s->wait(3000);                              // 21
   s->finish(3);
-  delete s;
+  s.reset();
   player_deinit();
 
   const long frames = 3 + 3 + 11 + 1 + 21;

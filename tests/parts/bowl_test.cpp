@@ -11,6 +11,7 @@
 #include "engine/pipeline.h"
 #include "gfx/gfxengin.h"
 #include "parts/partcalc.h"
+#include "parts/common.h"
 #include "parts/parts.h"
 #include "tests/parts/harness.h"
 #include "tests/parts/sphere_cases.h"
@@ -37,7 +38,7 @@ TEST(Bowl, RisesTurnsAndSinks) {
 
 TEST(Bowl, LatitudeLongitudeAtOriginPolesAndAxes) {
   int32_t u, v;
-  bowl_uv(0, 0, 0, u, v);
+  sphere_uv(0, 0, 0, 255.0, u, v);
   EXPECT_EQ(u, 0);
   EXPECT_EQ(v, 0);
   for (int32_t r : lengths) {
@@ -50,7 +51,7 @@ TEST(Bowl, LatitudeLongitudeAtOriginPolesAndAxes) {
         {0, 0, -r, 191, 127}, // -z: three quarters
     };
     for (const auto& c : cases) {
-      bowl_uv(c.x, c.y, c.z, u, v);
+      sphere_uv(c.x, c.y, c.z, 255.0, u, v);
       EXPECT_EQ(u, c.u) << "(" << c.x << ", " << c.y << ", " << c.z << ")";
       EXPECT_EQ(v, c.v) << "(" << c.x << ", " << c.y << ", " << c.z << ")";
     }
@@ -61,9 +62,9 @@ TEST(Bowl, PoleOfLength49RoundsBelowTheTop) {
   // The unit vector is Y * (1 / r); for r = 49 that is just below 1, so the
   // pole's latitude truncates one step short. A division Y / r would give 1.
   int32_t u, v;
-  bowl_uv(0, 49, 0, u, v);
+  sphere_uv(0, 49, 0, 255.0, u, v);
   EXPECT_EQ(v, 254);
-  bump_uv(0, 49, 0, u, v);
+  sphere_uv(0, 49, 0, 127.0, u, v);
   EXPECT_EQ(v, 126);
 }
 
@@ -75,9 +76,9 @@ TEST(Bowl, CoordinatesStayInTextureRange) {
     for (int32_t y = -30; y <= 30; ++y)
       for (int32_t z = -30; z <= 30; ++z) {
         int32_t u, v;
-        bowl_uv(x * 3, y * 3, z * 3, u, v);
+        sphere_uv(x * 3, y * 3, z * 3, 255.0, u, v);
         ASSERT_TRUE(u >= 0 && u <= 255 && v >= 0 && v <= 255) << x << " " << y << " " << z;
-        bump_uv(x * 3, y * 3, z * 3, u, v);
+        sphere_uv(x * 3, y * 3, z * 3, 127.0, u, v);
         ASSERT_TRUE(u >= 0 && u <= 126 && v >= 0 && v <= 127) << x << " " << y << " " << z;
       }
 }

@@ -10,6 +10,7 @@
 #include "engine/pipeline.h"
 #include "gfx/gfxengin.h"
 #include "parts/partcalc.h"
+#include "parts/common.h"
 #include "parts/parts.h"
 #include "tests/parts/harness.h"
 #include "tests/parts/sphere_cases.h"
@@ -44,7 +45,7 @@ TEST(BumpPart, SlidesAcrossAndLeaves) {
 
 TEST(BumpPart, SphericalCoordinatesAtOriginPolesAndAxes) {
   int32_t u, v;
-  bump_uv(0, 0, 0, u, v);
+  sphere_uv(0, 0, 0, 127.0, u, v);
   EXPECT_EQ(u, 0);
   EXPECT_EQ(v, 0);
   for (int32_t r : lengths) {
@@ -58,7 +59,7 @@ TEST(BumpPart, SphericalCoordinatesAtOriginPolesAndAxes) {
         {0, 0, -r, 95, 63},  // three quarters
     };
     for (const auto& c : cases) {
-      bump_uv(c.x, c.y, c.z, u, v);
+      sphere_uv(c.x, c.y, c.z, 127.0, u, v);
       EXPECT_EQ(u, c.u) << "(" << c.x << ", " << c.y << ", " << c.z << ")";
       EXPECT_EQ(v, c.v) << "(" << c.x << ", " << c.y << ", " << c.z << ")";
     }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sink.h"
+#include "platform/run/sink.h"
 #include "tests/support/restore.h"
 
 namespace parttest {

@@ -11,7 +11,7 @@
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
 #include "parts/parts.h"
-#include "platform/dos.h"
+#include "platform/machine/dos.h"
 #include "tests/parts/harness.h"
 
 namespace {

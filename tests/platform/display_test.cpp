@@ -7,8 +7,8 @@
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvesa.h"
 #include "gfx/gfxvgafx.h"
-#include "platform/dos.h"
-#include "platform/vesa.h"
+#include "platform/machine/dos.h"
+#include "platform/machine/vesa.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "input/multikey.h"
-#include "platform/dos.h"
-#include "platform/keymap.h"
+#include "platform/machine/dos.h"
+#include "platform/host/keymap.h"
 
 #include <SDL_keyboard.h>
 

@@ -313,27 +313,44 @@ Mesh lathe(int s, double ybottom, const std::vector<P2>& rings, double ytop, con
   return lathe(std::vector<int>(rings.size(), s), ybottom, rings, ytop, rfn);
 }
 
-Mesh lathe(const std::vector<int>& counts, double ybottom, const std::vector<P2>& rings, double ytop,
-           const std::function<double(int, int)>& rfn) {
+Mesh revolve(const std::vector<Ring>& rings, const std::function<V3(int, int, double)>& place) {
   Mesh m;
-  const int bottom = m.add_vertex({0, ybottom, 0});
   std::vector<std::vector<int>> ids;
   for (size_t k = 0; k < rings.size(); ++k) {
+    const Ring& g = rings[k];
     std::vector<int> r;
-    const int s = counts[k];
-    for (int j = 0; j < s; ++j) {
-      const double a = 2 * PI * j / s;
-      const double rad = rfn ? rfn(int(k), j) : rings[k].x;
-      r.push_back(m.add_vertex({rad * std::cos(a), rings[k].y, rad * std::sin(a)}));
+    for (int j = 0; j < g.n; ++j) {
+      const double a = 2 * PI * (j + g.phase) / g.n;
+      r.push_back(m.add_vertex(place ? place(int(k), j, a) : V3{g.p.x * std::cos(a), g.p.y, g.p.x * std::sin(a)}));
     }
     ids.push_back(r);
   }
-  const int top = m.add_vertex({0, ytop, 0});
-  const int s0 = counts.front(), s1 = counts.back();
-  for (int j = 0; j < s0; ++j) m.tri(bottom, ids[0][j], ids[0][(j + 1) % s0]);
-  for (size_t k = 0; k + 1 < ids.size(); ++k) band(m, ids[k], ids[k + 1], true, false);
-  for (int j = 0; j < s1; ++j) m.tri(top, ids.back()[(j + 1) % s1], ids.back()[j]);
+  auto pole = [&](size_t k) { return rings[k].n == 1 && rings[k].p.x == 0; };
+  for (size_t k = 0; k + 1 < rings.size(); ++k) {
+    const Ring &g = rings[k], &h = rings[k + 1];
+    if (same(g.p, h.p)) continue;  // a sharp edge between two pieces
+    const std::vector<int>&a = ids[k], &b = ids[k + 1];
+    if (pole(k) && pole(k + 1)) fail("two poles in a row");
+    if (pole(k))
+      for (size_t j = 0; j < b.size(); ++j) m.tri(a[0], b[j], b[(j + 1) % b.size()]);
+    else if (pole(k + 1))
+      for (size_t j = 0; j < a.size(); ++j) m.tri(b[0], a[(j + 1) % a.size()], a[j]);
+    else
+      band(m, a, b, true, false, g.phase, h.phase);
+  }
   return m;
+}
+
+Mesh lathe(const std::vector<int>& counts, double ybottom, const std::vector<P2>& rings, double ytop,
+           const std::function<double(int, int)>& rfn) {
+  std::vector<Ring> profile{{{0, ybottom}}};
+  for (size_t k = 0; k < rings.size(); ++k) profile.push_back({rings[k], counts[k]});
+  profile.push_back({{0, ytop}});
+  if (!rfn) return revolve(profile);
+  return revolve(profile, [&](int k, int j, double a) {
+    const double rad = rfn(k - 1, j);
+    return V3{rad * std::cos(a), profile[k].p.y, rad * std::sin(a)};
+  });
 }
 
 Mesh bipyramid(int n, double r, double h) { return lathe(n, -h, {{r, 0}}, h); }

@@ -92,6 +92,21 @@ Mesh box(V3 lo, V3 hi);
 // n ring points at radius r around the y axis, poles at +h and -h: n + 2
 // vertices, 2n faces.
 Mesh bipyramid(int n, double r, double h);
+// One ring of a profile of revolution: (radius, y) and n points, the first
+// at the fraction phase / n of the turn. One point at radius 0 is a pole.
+struct Ring {
+  P2 p;
+  int n = 1;
+  double phase = 0;
+};
+// A surface of revolution about y along the profile rings[0], rings[1], ...:
+// each ring joined to the next by a band, a pole by a fan. Faces point to
+// the right of the profile's way through the (radius, y) plane: outward
+// where it climbs the outside, inward where it runs down inside. Where two
+// rings follow at the same place, the surface breaks into pieces that meet
+// there along a sharp edge without sharing points. place(k, j, a), when
+// given, puts point j of ring k (at angle a) instead of the plain circle.
+Mesh revolve(const std::vector<Ring>& rings, const std::function<V3(int, int, double)>& place = nullptr);
 // A body of revolution about y: pole at the bottom, rings[k] = (radius, y)
 // of s points each, pole at the top. profile radius may vary with angle
 // through rfn(k, j).

@@ -255,47 +255,39 @@ MeshFile galleon() {
   return {"zorbel.4", {{116, 184}, {284, 504}}, {transformed(hull, place), transformed(rig, place)}, 29};
 }
 
-// zorbel.5: a bowl on a foot, its outer and inner skins meeting at a sharp
-// rim with 11 gentle scallops; scale 60.
+// zorbel.5: a shallow bowl on a foot ring, scale 60. One profile runs from
+// the middle of the base out over the foot, up the outside, across the flat
+// rim and down the inside to the floor of the hollow; the faces inside look
+// inward, so the hollow is drawn where the viewer sees into it. The rim
+// meets the outside and the inside along sharp edges (the profile breaks
+// there), so it shows as a band of its own.
 MeshFile bowl() {
-  const int counts[5] = {44, 20, 10, 5, 1};
-  // Profiles (radius, height) from the rim to the centre: the outer skin
-  // stands on a foot ring with a shallow recess under it, the inner skin is
-  // a smooth dish; both meet at the rim.
-  const P2 outer[5] = {{1.25, 0.36}, {1.02, -0.2}, {0.46, -0.52}, {0.3, -0.48}, {0, -0.46}};
-  const P2 inner[5] = {{1.25, 0.36}, {0.95, -0.04}, {0.52, -0.24}, {0.27, -0.29}, {0, -0.3}};
-  Mesh m;
-  for (int skin = 0; skin < 2; ++skin) {
-    std::vector<std::vector<int>> rings;
-    for (int k = 0; k < 5; ++k) {
-      std::vector<int> r;
-      const double rad = skin ? inner[k].x : outer[k].x, y = skin ? inner[k].y : outer[k].y;
-      for (int j = 0; j < counts[k]; ++j) {
-        const double a = 2 * PI * (j + 0.5 * k) / counts[k];
-        // Eleven gentle scallops along the rim.
-        const double yy = k == 0 ? y + 0.035 * std::cos(11 * a) : y;
-        r.push_back(m.add_vertex({rad * std::cos(a), yy, rad * std::sin(a)}));
-      }
-      rings.push_back(r);
-    }
-    for (int k = 0; k + 1 < 5; ++k) {
-      if (rings[k + 1].size() == 1) {
-        const int c = rings[k + 1][0];
-        const std::vector<int>& r = rings[k];
-        for (size_t j = 0; j < r.size(); ++j) {
-          if (skin == 0)
-            m.tri(c, r[j], r[(j + 1) % r.size()]);
-          else
-            m.tri(c, r[(j + 1) % r.size()], r[j]);
-        }
-      } else {
-        band(m, rings[k + 1], rings[k], true, skin == 1, 0.5 * (k + 1), 0.5 * k);
-      }
-    }
-  }
-  // Kept smaller than the others: seen into from close by, the engine's
-  // culling by the normal's z alone drops inner faces the eye still sees.
-  return {"zorbel.5", {{160, 228}}, {m}, 60, 64};
+  const double lift = 0.05;  // turns the bowl about the middle of its height
+  auto at = [&](double r, double y) { return P2{r, y + lift}; };
+  const P2 rim_in = at(1.11, 0.26), wall_foot = at(0.5, -0.12);
+  Mesh m = revolve({
+      {at(0, -0.27)},              // base, hollow inside the foot ring
+      {at(0.46, -0.34), 10, 0},    // foot ring: the flat sole
+      {at(0.62, -0.36), 10, 0.5},  //
+      {at(0.68, -0.23), 12, 0},    // where the wall starts
+      {at(0.95, -0.10), 12, 0.5},  // outside
+      {at(1.16, 0.07), 14, 0},     //
+      {at(1.25, 0.26), 17, 0.5},   // rim, outer edge
+      {at(1.25, 0.26), 17, 0.5},   //
+      {rim_in, 14, 0},             // rim, inner edge
+      {rim_in, 14, 0},             //
+      {wall_foot, 12, 0.5},        // foot of the inner wall
+      {at(0, -0.14)},              // floor
+  });
+  // The inner wall again, turned the other way: where the part's culling by
+  // the normal's z drops the near side of the wall although the eye, close
+  // by, still sees it, this side is drawn in its place instead of a hole.
+  m.append(revolve({{wall_foot, 12, 0.5}, {rim_in, 14, 0}}));
+  // Tilted so that the part's turn, which repeats every 128 frames, shows
+  // the hollow while the bowl rises and again while it stands shaded in the
+  // middle of the screen, and the underside with its foot in between.
+  m = transformed(m, [](V3 p) { return rot_x(p, 225 * DEG); });
+  return {"zorbel.5", {{160, 228}}, {m}, 60, 70};
 }
 
 // zorbel.6: a spiked ball, 26 spikes toward the faces, edges and corners of

@@ -1,37 +1,108 @@
 // unpak ARCHIVE [DIR]: extracts every member of an ARJ archive into DIR (the
 // current directory by default) with the show's own reader, messages and
 // rules. unpak -l ARCHIVE: lists the members and checks their data.
+//
+// Unlike the show, which takes what it can and goes on, the tool says when
+// the result is not the archive's whole content: every member that was
+// skipped, is damaged (its data does not match its CRC) or could not be
+// written is named on standard error, with a count at the end, and the exit
+// status is 1. The reader's own messages stay on standard output.
 #include "archive/arj.h"
-#include "platform/system.h"
+#include "archive/decode.h"
+#include "archive/environ.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-// unpak runs no show, so its way out is the plain exit: this keeps the
-// show's exit path (and with it the window and sound libraries) out of the
-// program.
-void sys_exit(int code) {
+// Exit statuses besides the reader's 255 for a fatal archive error.
+constexpr int EXIT_INCOMPLETE = 1;  // a member skipped, damaged or not written
+constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_BAD_DIR = 3;  // the target directory is unusable: nothing was read
+
+static struct {
+  int members, skipped, damaged, failed;
+  size_t finished;  // members whose file was closed
+} tally;
+
+[[noreturn]] static void leave(int status) {
   std::fflush(stdout);
-  std::exit(code);
+  std::exit(status);
 }
 
-static void usage() {
+static void on_member(const arj::member_report& m) {
+  tally.members++;
+  switch (m.what) {
+    case arj::fate::written:
+      tally.finished++;
+      if (!m.crc_ok) {
+        tally.damaged++;
+        std::fprintf(stderr, "unpak: %s: CRC error, the data written is damaged\n", m.path);
+      }
+      break;
+    case arj::fate::unsupported:
+    case arj::fate::bad_name:
+      tally.skipped++;  // the reader's line on standard output names it
+      break;
+    case arj::fate::present:
+      tally.skipped++;
+      std::fprintf(stderr, "unpak: %s is already there, left alone\n", m.path);
+      break;
+    case arj::fate::not_created:
+      tally.failed++;
+      std::fprintf(stderr, "unpak: can't create %s: %s\n", m.path, std::strerror(m.err));
+      break;
+  }
+}
+
+// A fatal archive error (its message is on standard output by now): what
+// it cut short.
+[[noreturn]] static void on_fatal(int status) {
+  std::fflush(stdout);
+  if (const char* why = arj::malformed_case()) std::fprintf(stderr, "unpak: malformed member data: %s\n", why);
+  const auto& files = extracted_files();
+  if (files.size() > tally.finished) std::fprintf(stderr, "unpak: %s is incomplete\n", files.back().c_str());
+  leave(status);
+}
+
+[[noreturn]] static void usage() {
   std::fprintf(stderr,
                "usage: unpak ARCHIVE [DIR]   extract every member into DIR (default: .)\n"
                "       unpak -l ARCHIVE      list the members and check their CRC\n");
-  sys_exit(2);
+  leave(EXIT_USAGE);
+}
+
+static int list(const char* arcname) {
+  arj::list_counts c = arj::list_archive(arcname);
+  if (c.bad == 0 && c.unchecked == 0) return 0;
+  std::fflush(stdout);
+  std::fprintf(stderr, "unpak: %d of %d members are not intact: %d BAD, %d not checked\n", c.bad + c.unchecked,
+               c.members, c.bad, c.unchecked);
+  return EXIT_INCOMPLETE;
+}
+
+// dir null: the current directory.
+static int extract(const char* arcname, const char* dir) {
+  if (int err = arj::dir_usable(dir ? dir : ".")) {
+    std::fprintf(stderr, "unpak: can't extract into %s: %s\n", dir ? dir : ".", std::strerror(err));
+    return EXIT_BAD_DIR;
+  }
+  std::string prefix = dir ? dir : "";
+  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+  arj::set_member_hook(on_member);
+  arj::extract_archive(arcname, prefix.c_str());
+  int bad = tally.skipped + tally.damaged + tally.failed;
+  if (bad == 0) return 0;
+  std::fflush(stdout);
+  std::fprintf(stderr, "unpak: %d of %d members not extracted intact: %d skipped, %d damaged, %d not written\n", bad,
+               tally.members, tally.skipped, tally.damaged, tally.failed);
+  return EXIT_INCOMPLETE;
 }
 
 int main(int argc, char** argv) {
-  if (argc == 3 && !std::strcmp(argv[1], "-l")) {
-    arj::list_archive(argv[2]);
-    sys_exit(0);
-  }
-  if (argc < 2 || argc > 3 || argv[1][0] == '-') usage();
-  std::string prefix = argc == 3 ? argv[2] : "";
-  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
-  arj::extract_archive(argv[1], prefix.c_str());
-  sys_exit(0);
+  arj::set_fatal_hook(on_fatal);
+  if (argc == 3 && !std::strcmp(argv[1], "-l")) leave(list(argv[2]));
+  if (argc < 2 || argc > 3 || argv[1][0] == '-' || (argc == 3 && !*argv[2])) usage();
+  leave(extract(argv[1], argc == 3 ? argv[2] : nullptr));
 }

@@ -1,0 +1,14 @@
+// The host's audio output: interleaved 16-bit stereo, pulled by the host's
+// audio thread through a fill routine.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// Opens the system's audio output at rate frames a second and starts
+// pulling: fill is called from the audio thread for the next frames. The
+// audio libraries' own complaints stay off standard error. False when there
+// is no output to open.
+bool host_audio_open(int rate, void (*fill)(int16_t* lr, size_t frames));
+// Stops the pulling and closes the output. Safe when not open.
+void host_audio_close();
+bool host_audio_is_open();

@@ -1,0 +1,91 @@
+#include "platform/host/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <new>
+
+std::FILE* sys_open_data(const char* name) {
+  // O_NONBLOCK keeps the open of a FIFO without a writer from waiting.
+  int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* f = fdopen(fd, "rb");
+  if (!f) close(fd);
+  return f;
+}
+
+namespace {
+// Closes the descriptor when it goes.
+struct fd_closer {
+  int fd;
+  ~fd_closer() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+}  // namespace
+
+host_read host_read_file(const char* name, std::vector<char>& data) {
+  fd_closer f{::open(name, O_RDONLY | O_CLOEXEC)};
+  if (f.fd < 0) return host_read::cannot_open;
+  struct stat st;
+  if (fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return host_read::read_failed;
+  try {
+    data.resize(size_t(st.st_size));
+  } catch (const std::bad_alloc&) {
+    return host_read::no_memory;
+  }
+  size_t got = 0;
+  while (got < data.size()) {
+    ssize_t n = ::read(f.fd, data.data() + got, data.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return host_read::read_failed;
+    if (n == 0) break;
+    got += size_t(n);
+  }
+  data.resize(got);
+  return host_read::ok;
+}
+
+const char* host_dir_unusable(const char* dir) {
+  struct stat st;
+  if (stat(dir, &st) != 0) return std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+  if (access(dir, W_OK | X_OK) != 0) return std::strerror(errno);
+  return nullptr;
+}
+
+bool host_exists(const char* path) { return access(path, F_OK) == 0; }
+
+bool host_readable(const char* path) { return access(path, R_OK) == 0; }
+
+std::string host_program_dir() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "";
+  return exe.parent_path().string();
+}
+
+bool host_chdir(const char* dir) { return chdir(dir) == 0; }
+
+std::string host_absolute(const std::string& path) { return std::filesystem::absolute(path).string(); }
+
+const char* host_env(const char* name) { return std::getenv(name); }
+
+std::string host_temp_dir() {
+  // TMPDIR is what the platform offers for temporary files; /tmp otherwise.
+  const char* t = std::getenv("TMPDIR");
+  if (t && *t) return t;
+  return "/tmp";
+}

@@ -1,0 +1,32 @@
+#include "platform/run/clock.h"
+
+#include "platform/host/clock.h"
+#include "platform/run/events.h"
+#include "platform/run/exit.h"
+#include "platform/run/run.h"
+
+static unsigned long long virtual_ms = 0;
+
+unsigned long long sys_clock_ms() {
+  if (run_headless()) return virtual_ms;
+  return host_ticks_ms();
+}
+
+void sys_clock_advance(unsigned ms) { virtual_ms += ms; }
+
+void delay(unsigned ms) {
+  run_wait(ms);
+  if (run_headless()) {
+    sys_clock_advance(ms);
+    sys_check_signals();
+    return;
+  }
+  unsigned long long end = host_ticks_ms() + ms;
+  for (;;) {
+    events_pump();
+    unsigned long long now = host_ticks_ms();
+    if (now >= end) break;
+    unsigned long long left = end - now;
+    host_sleep_ms(unsigned(left < 10 ? left : 10));
+  }
+}

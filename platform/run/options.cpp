@@ -1,0 +1,150 @@
+#include "platform/run/options.h"
+
+#include "platform/host/files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+options opt;
+
+static const char usage_text[] =
+    "usage: quillon [options]\n"
+    "  --headless            no window and no sound (a virtual clock runs the waits)\n"
+    "  --fps N               present at most N frames a second (default: no limit)\n"
+    "  --scale N             window scale factor (default 2, or the largest that fits)\n"
+    "  --fullscreen          start in fullscreen (Alt+Enter toggles)\n"
+    "  --keys FILE           scripted key input: lines 'N press|release KEY'\n"
+    "  --trace FILE          write a JSON Lines trace of every presentation\n"
+    "  --dump DIR            write presented frames as DIR/NNNNNN.png\n"
+    "  --dump-at N,N,...     ... only these presentations\n"
+    "  --dump-every K        ... every K-th presentation\n"
+    "  --data DIR            change to DIR before start-up (where quillon.pak lies);\n"
+    "                        without it: the current directory if quillon.pak is\n"
+    "                        there, else data/ beside the program, else\n"
+    "                        ../share/quillon beside it\n"
+    "  --record FILE.mp4     render the whole show to a video with sound (implies --headless)\n"
+    "  --sheet FILE.png      write a contact sheet of the show at the end of the run\n"
+    "  --bench               run headless and print the time of every step\n"
+    "  --bench-json FILE     with --bench: also write the figures as JSON\n"
+    "  --help, --version\n";
+
+[[noreturn]] static void usage(const char* why) {
+  if (why) std::fprintf(stderr, "quillon: %s\n", why);
+  std::fputs(usage_text, stderr);
+  std::exit(2);
+}
+
+static long to_long(const char* s, long lo, long hi, const char* what) {
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(s, &end, 10);
+  if (!*s || *end || errno || v < lo || v > hi) {
+    char msg[128];
+    std::snprintf(msg, sizeof msg, "bad value for %s: '%s'", what, s);
+    usage(msg);
+  }
+  return v;
+}
+
+static int key_by_name(const std::string& k) {
+  static const struct { const char* name; int code; } names[] = {
+      {"esc", 1}, {"enter", 28}, {"up", 72}, {"left", 75}, {"right", 77}, {"down", 80}};
+  for (auto& n : names)
+    if (k == n.name) return n.code;
+  char* end = nullptr;
+  long v = std::strtol(k.c_str(), &end, 10);
+  if (!k.empty() && !*end && v >= 1 && v <= 127) return int(v);
+  return -1;
+}
+
+bool read_key_script(const std::string& path, std::vector<key_event>& out, std::string& err) {
+  std::ifstream in(path);
+  if (!in) {
+    err = "can't open key script " + path;
+    return false;
+  }
+  std::string line;
+  int lineno = 0;
+  while (std::getline(in, line)) {
+    ++lineno;
+    size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream ls(line);
+    std::string n, action, key, extra;
+    if (!(ls >> n)) continue;  // blank line
+    char* end = nullptr;
+    long after = std::strtol(n.c_str(), &end, 10);
+    int code = -1;
+    if ((ls >> action >> key) && !(ls >> extra) && *end == 0 && after >= 0 &&
+        (action == "press" || action == "release"))
+      code = key_by_name(key);
+    if (code < 0) {
+      err = path + ":" + std::to_string(lineno) + ": expected 'N press|release KEY'";
+      return false;
+    }
+    out.push_back({after, action == "press", code});
+  }
+  return true;
+}
+
+void parse_options(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        char msg[96];
+        std::snprintf(msg, sizeof msg, "%s needs a value", name);
+        usage(msg);
+      }
+      return argv[++i];
+    };
+    if (!std::strcmp(a, "--headless")) opt.headless = true;
+    else if (!std::strcmp(a, "--fullscreen")) opt.fullscreen = true;
+    else if (!std::strcmp(a, "--fps")) opt.fps = int(to_long(value(a), 1, 1000, a));
+    else if (!std::strcmp(a, "--scale")) opt.scale = int(to_long(value(a), 1, 16, a));
+    else if (!std::strcmp(a, "--keys")) {
+      std::string err;
+      opt.have_keys = true;
+      if (!read_key_script(value(a), opt.keys, err)) usage(err.c_str());
+    } else if (!std::strcmp(a, "--trace")) opt.trace = value(a);
+    else if (!std::strcmp(a, "--dump")) opt.dump_dir = value(a);
+    else if (!std::strcmp(a, "--dump-at")) {
+      std::string list = value(a);
+      std::istringstream ls(list);
+      std::string item;
+      while (std::getline(ls, item, ',')) opt.dump_at.push_back(to_long(item.c_str(), 1, 1L << 40, a));
+    } else if (!std::strcmp(a, "--dump-every")) opt.dump_every = to_long(value(a), 1, 1L << 40, a);
+    else if (!std::strcmp(a, "--data")) opt.data_dir = value(a);
+    else if (!std::strcmp(a, "--record")) {
+      opt.record = value(a);
+      opt.headless = true;
+    } else if (!std::strcmp(a, "--sheet")) opt.sheet = value(a);
+    else if (!std::strcmp(a, "--bench")) {
+      opt.bench = true;
+      opt.headless = true;
+    } else if (!std::strcmp(a, "--bench-json")) opt.bench_json = value(a);
+    else if (!std::strcmp(a, "--help")) {
+      std::fputs("Quillon: a real-time audiovisual show in 640 x 480 with 256 colours.\n", stdout);
+      std::fputs(usage_text, stdout);
+      std::exit(0);
+    } else if (!std::strcmp(a, "--version")) {
+      std::printf("quillon %s\n", QUILLON_VERSION);
+      std::exit(0);
+    } else {
+      char msg[300];
+      std::snprintf(msg, sizeof msg, "unknown option '%s'", a);
+      usage(msg);
+    }
+  }
+  if ((!opt.dump_at.empty() || opt.dump_every) && opt.dump_dir.empty()) usage("--dump-at and --dump-every need --dump DIR");
+  if (!opt.dump_dir.empty() && opt.dump_at.empty() && !opt.dump_every) opt.dump_every = 1;
+  if (!opt.bench_json.empty() && !opt.bench) usage("--bench-json needs --bench");
+  // Output paths are taken relative to where the program was started, even
+  // though it changes to the data directory before it begins.
+  for (std::string* path : {&opt.trace, &opt.dump_dir, &opt.sheet, &opt.record, &opt.bench_json})
+    if (!path->empty()) *path = host_absolute(*path);
+}

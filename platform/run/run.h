@@ -1,0 +1,26 @@
+// The run: the steps of the sequence, the presentations and waits handed
+// to the sinks and to the window, and the end of it all. The show's code
+// reaches the platform through here (and through clock.h for its waits).
+#pragma once
+
+// Decides on a window or headless (the options, and whether the host has a
+// display). Called once at start-up.
+void run_start();
+// Called by the presentation path after each frame reached video memory:
+// the sinks see it, the window shows it, the pace holds it, pending events
+// and scripted keys are taken.
+void run_frame_presented(int view_page, int view_x, int view_y);
+// The running step of the sequence; ends the one before it.
+void run_set_step(const char* name);
+const char* run_step();
+// Writes a trace event line (a JSON object) to the sinks.
+void run_event(const char* json_line);
+// Tells the sinks about a wait of ms milliseconds.
+void run_wait(unsigned ms);
+// End of the run: ends the step, tells every sink, closes the window. Safe
+// to call twice.
+void run_finish(int code);
+bool run_headless();
+long run_presents();
+// The keyboard handler has been installed: scripted keys may flow.
+void run_keyboard_ready();

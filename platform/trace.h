@@ -1,8 +1,0 @@
-// The --trace and --dump outputs.
-#pragma once
-#include <cstdint>
-
-// 64-bit FNV-1a over the 307200 presented indices, then the 768 DAC bytes.
-uint64_t frame_hash(const uint8_t* pixels, const uint8_t* dac);
-// Installs the sinks the options ask for (trace, dumps, sheet, record, bench).
-void install_sinks();

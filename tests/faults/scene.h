@@ -1,0 +1,175 @@
+// The fault tests' scene: the real program on a copy of the data set with a
+// fresh TEMP, run with limits and signals, and the verdict every run must
+// meet.
+#pragma once
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/archive/arj_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/show.h"
+
+namespace faults {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer tree runs the unit tests one after another: there a sample
+// of each table stands for the whole.
+inline constexpr bool sanitized = true;
+#else
+inline constexpr bool sanitized = false;
+#endif
+
+// What the parts read from the extraction directory.
+inline const char* const members[] = {
+    "bump.pcx",    "screen1.pcx", "screen2.pcx", "screen3.pcx", "screen4.pcx", "screen5.pcx",
+    "title.pcx",   "test.pcx",    "test1.pcx",   "tex.pcx",     "tex1.pcx",    "tex2.pcx",
+    "tex3.pcx",    "zorbel.1",    "zorbel.2",    "zorbel.3",    "zorbel.4",    "zorbel.5",
+    "zorbel.6",    "zorbel.7",    "zorbel.8",    "zorbel.9"};
+// What the show reads from its data directory.
+inline const char* const data_files[] = {"quillon.pak", "font24.dat", "setup.pcx", "fiction.dmf"};
+
+using support::snapshot;
+inline std::string slurp(const std::string& path) { return support::read_file(path); }
+inline void spit(const std::string& path, const std::string& content) { support::write_file(path, content); }
+
+struct Outcome {
+  int code = -1;  // exit code; -1 when the program did not exit by itself
+  std::string out, err;
+  std::vector<std::string> trace;
+};
+
+struct Launch {
+  std::vector<std::string> args;
+  // TEMP: the scene's own unless given; TMPDIR: inherited unless given.
+  // The value "<unset>" removes the variable.
+  std::optional<std::string> temp, tmpdir;
+  rlim_t fsize = RLIM_INFINITY;
+  int signal = 0;
+  std::function<bool()> signal_when;  // polled until it holds
+};
+
+// A work directory with a copy of the data set and an empty TEMP.
+struct Scene {
+  support::TempDir dir{"faults"};  // removed at the end, write-protected parts too
+  std::string work = dir.path, data = work + "/data", temp = work + "/temp";
+  std::map<std::string, std::string> temp_before, data_before;
+
+  Scene() {
+    fs::create_directory(data);
+    fs::create_directory(temp);
+    for (const char* f : data_files) fs::copy_file(std::string(QUILLON_DATA) + "/" + f, data + "/" + f);
+    spit(work + "/esc", "0 press esc\n");
+  }
+  std::string original(const std::string& name) const { return slurp(std::string(QUILLON_DATA) + "/" + name); }
+  // The state the run must leave behind.
+  void freeze() {
+    temp_before = snapshot(temp);
+    data_before = snapshot(data);
+  }
+
+  // The show headless on the data copy; Escape held unless args say
+  // otherwise, so the parts that test it end at once.
+  Outcome run(Launch l) {
+    if (!l.temp) l.temp = temp;
+    std::vector<std::string> argv{QUILLON_BIN, "--headless", "--data", data, "--trace", work + "/trace"};
+    if (l.args.empty()) l.args = {"--keys", work + "/esc"};
+    argv.insert(argv.end(), l.args.begin(), l.args.end());
+    // What the run must leave as it is: the scene as first run, or as the
+    // test froze it.
+    if (temp_before.empty() && data_before.empty()) freeze();
+
+    support::Command c{.argv = argv, .cwd = work, .out_file = "stdout.txt", .err_file = "stderr.txt"};
+    c.env.push_back(*l.temp == "<unset>" ? "TEMP" : "TEMP=" + *l.temp);
+    if (l.tmpdir) c.env.push_back(*l.tmpdir == "<unset>" ? "TMPDIR" : "TMPDIR=" + *l.tmpdir);
+    if (l.fsize != RLIM_INFINITY) c.fsize_limit = (long long)l.fsize;
+    c.signal = l.signal;
+    c.signal_when = l.signal_when;
+    c.time_limit = 60s;
+    support::Result r = support::run(c);
+    if (r.timed_out) ADD_FAILURE() << "the show did not end within a minute";
+    if (l.signal) {
+      EXPECT_TRUE(r.signalled) << "the show ended before the signal was sent";
+    }
+    Outcome o;
+    if (r.exited) o.code = r.status;
+    EXPECT_FALSE(r.term_signal) << "ended by signal " << r.term_signal;
+    o.out = r.out;
+    o.err = r.err;
+    o.trace = support::read_lines(work + "/trace");
+    return o;
+  }
+};
+
+// Whether text matches the pattern, where '*' stands for any run of
+// characters but line feeds.
+inline bool glob_match(const std::string& text, const std::string& pat, size_t t = 0, size_t p = 0) {
+  for (; p < pat.size(); ++p, ++t) {
+    if (pat[p] == '*') {
+      for (size_t k = t; k <= text.size(); ++k) {
+        if (glob_match(text, pat, k, p + 1)) return true;
+        if (k < text.size() && text[k] == '\n') break;
+      }
+      return false;
+    }
+    if (t >= text.size() || text[t] != pat[p]) return false;
+  }
+  return t == text.size();
+}
+
+// The common verdict: the exit code, one line on standard error matching
+// the pattern err (glob_match; none when err is empty), TEMP and the data
+// as they were, nothing but the run's own outputs in the work directory.
+inline void expect_clean_end(Scene& s, const Outcome& o, int code, const std::string& err) {
+  EXPECT_EQ(o.code, code) << "stdout:\n" << o.out << "stderr:\n" << o.err;
+  if (err.empty()) {
+    EXPECT_EQ(o.err, "");
+  } else {
+    EXPECT_TRUE(glob_match(o.err, err + "\n")) << "stderr:\n" << o.err << "expected: " << err;
+  }
+  EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos);
+  EXPECT_EQ(o.err.find("runtime error"), std::string::npos);
+  EXPECT_EQ(snapshot(s.temp), s.temp_before) << "TEMP changed";
+  EXPECT_EQ(snapshot(s.data), s.data_before) << "the data directory changed";
+  for (const auto& e : fs::directory_iterator(s.work)) {
+    std::string n = e.path().filename().string();
+    EXPECT_TRUE(n == "data" || n == "temp" || n == "esc" || n == "keys" || n == "outside" || n == "tmpdir" ||
+                n == "trace" || n == "stdout.txt" || n == "stderr.txt")
+        << "left behind: " << n;
+  }
+  if (!o.trace.empty() && o.code >= 0) {
+    EXPECT_EQ(o.trace.back(), "{\"ev\":\"exit\",\"code\":" + std::to_string(code) + "}");
+  }
+}
+
+inline const std::string archive_failed = "quillon: the data archive quillon.pak could not be extracted";
+
+// Runs the shell script with the arguments $1, $2, ... in cwd, in a user and
+// mount namespace of its own, so that it may mount what it needs; the
+// mounts go with it. The script exits with 77 when a mount is refused
+// (the caller skips).
+inline support::Result in_mount_namespace(const std::string& script, const std::vector<std::string>& args,
+                                          const std::string& cwd) {
+  std::vector<std::string> argv{"/usr/bin/unshare", "-rm", "/bin/sh", "-c", script, "sh"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return support::run({.argv = argv, .cwd = cwd});
+}
+
+#define NEED_DATA() \
+  if (!support::have_data()) GTEST_SKIP() << "no data set built"
+
+}  // namespace faults

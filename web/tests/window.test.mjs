@@ -1,0 +1,115 @@
+// The page with its canvas: the pace of the presentations, the music, and
+// the picture itself against the native program's dump of the same frame.
+import test from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { session, openPage, goldenLines, top } from "./harness.mjs";
+
+// Every node that plays into the destination also feeds an analyser, whose
+// loudest sample so far the test reads as window.audioPeak.
+function tapAudio() {
+  const connect = AudioNode.prototype.connect;
+  window.audioPeak = 0;
+  AudioNode.prototype.connect = function (dest, ...rest) {
+    if (dest instanceof AudioDestinationNode) {
+      const analyser = this.context.createAnalyser();
+      connect.call(this, analyser);
+      const buf = new Float32Array(analyser.fftSize);
+      setInterval(() => {
+        analyser.getFloatTimeDomainData(buf);
+        for (const v of buf) window.audioPeak = Math.max(window.audioPeak, Math.abs(v));
+        window.audioState = this.context.state;
+      }, 20);
+    }
+    return connect.call(this, dest, ...rest);
+  };
+}
+
+async function startPage(browser, url, query = "") {
+  const page = await openPage(browser);
+  await page.addInitScript(tapAudio);
+  await page.goto(url + query);
+  await page.waitForSelector("#overlay:not([hidden])");
+  await page.click("#overlay");  // the gesture that lets the audio start
+  await page.waitForFunction(() => window.quillonPresents > 2);
+  return page;
+}
+
+// A key held long enough for the show to see it between two presentations
+// (a press and release in one turn of the page would cancel out).
+async function hold(page, key) {
+  await page.keyboard.down(key);
+  await page.waitForTimeout(200);
+  await page.keyboard.up(key);
+}
+
+// Presentations per second over a few seconds, measured in the page.
+const pace = (page, ms) =>
+  page.evaluate(async (ms) => {
+    const n0 = window.quillonPresents, t0 = performance.now();
+    await new Promise((r) => setTimeout(r, ms));
+    return ((window.quillonPresents - n0) * 1000) / (performance.now() - t0);
+  }, ms);
+
+test("the page presents 30 frames a second and plays the music", async (t) => {
+  const { url, browser } = await session(t);
+  const page = await startPage(browser, url);
+  const onSetup = await pace(page, 4000);
+  assert.ok(Math.abs(onSetup - 30) <= 1.5, `setup screen: ${onSetup.toFixed(2)} presentations a second`);
+  assert.equal(await page.evaluate(() => window.audioPeak), 0, "no sound before the setup screen is left");
+
+  await hold(page, "Enter");  // the setup's defaults: GRAVIS ULTRASOUND
+  await page.waitForFunction(() => window.audioPeak > 0.01, null, { timeout: 15000 });
+  assert.equal(await page.evaluate(() => window.audioState), "running");
+  const inShow = await pace(page, 4000);
+  assert.ok(Math.abs(inShow - 30) <= 1.5, `Intro: ${inShow.toFixed(2)} presentations a second`);
+  assert.equal(await page.evaluate(() => window.quillonExit), undefined, page.log.join("\n"));
+  t.diagnostic(`setup ${onSetup.toFixed(2)}/s, Intro ${inShow.toFixed(2)}/s, audio peak ${(await page.evaluate(() => window.audioPeak)).toFixed(3)}`);
+});
+
+// Decodes two PNG images in the page and counts the pixels that differ.
+const comparePngs = (page, a, b) =>
+  page.evaluate(async ([a, b]) => {
+    const pixels = async (b64) => {
+      const bmp = await createImageBitmap(await (await fetch("data:image/png;base64," + b64)).blob());
+      const c = new OffscreenCanvas(bmp.width, bmp.height).getContext("2d");
+      c.drawImage(bmp, 0, 0);
+      return { w: bmp.width, h: bmp.height, d: c.getImageData(0, 0, bmp.width, bmp.height).data };
+    };
+    const [x, y] = [await pixels(a), await pixels(b)];
+    let differ = 0;
+    for (let i = 0; i < x.d.length && x.w === y.w && x.h === y.h; i += 4)
+      if (x.d[i] !== y.d[i] || x.d[i + 1] !== y.d[i + 1] || x.d[i + 2] !== y.d[i + 2]) ++differ;
+    return { size: [x.w, x.h, y.w, y.h], differ };
+  }, [a, b]);
+
+test("the canvas shows what the native program dumps for the same presentation", async (t) => {
+  // The first still picture stays on the screen for a 3 s wait: its frame
+  // is found in the page's trace by the golden hash of that presentation.
+  const still = goldenLines().find((l) => / still 0 /.test(l)).split(" ");
+  const [goldenN, hash] = [still[0], still[3]];
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "quillon-web-"));
+  t.after(() => fs.rmSync(work, { recursive: true, force: true }));
+  fs.mkdirSync(path.join(work, "temp"));
+  fs.mkdirSync(path.join(work, "dump"));
+  const bin = process.env.QUILLON_BIN || path.join(top, "build/quillon");
+  execFileSync(bin, ["--headless", "--data", path.join(top, "build/data"), "--dump", path.join(work, "dump"), "--dump-at", goldenN],
+    { env: { ...process.env, TEMP: path.join(work, "temp") }, stdio: "ignore" });
+  const native = fs.readFileSync(path.join(work, "dump", goldenN.padStart(6, "0") + ".png")).toString("base64");
+
+  const { url, browser } = await session(t);
+  const page = await startPage(browser, url, "?fps=0&trace=1");
+  await hold(page, "Enter");
+  const n = await (await page.waitForFunction((hash) => {
+    const tr = window.quillonTrace, at = tr.findIndex((l) => l.includes(`"hash":"${hash}"`));
+    return at >= 0 && at + 1 < tr.length && tr[at + 1].startsWith('{"ev":"delay"') && JSON.parse(tr[at]).n;
+  }, hash, { timeout: 120000, polling: 50 })).jsonValue();
+  assert.equal(await page.evaluate(() => window.quillonPresents), n, "the still picture is the newest presentation");
+  const shot = (await page.locator("#canvas").screenshot()).toString("base64");
+  assert.equal(await page.evaluate(() => window.quillonPresents), n, "and still is after the screenshot");
+  const cmp = await comparePngs(page, shot, native);
+  assert.deepEqual(cmp, { size: [640, 480, 640, 480], differ: 0 });
+});
