@@ -5,6 +5,7 @@
 // chunk, decoded into a page wider and taller than the picture.
 #include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
+#include "page0.h"
 #include "pcx_files.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ TEST(PcxStream, FastPathsFollowTheRules) {
   TempDir tmp;
   const std::string path = tmp / "s.pcx";
   uint8_t pal[768];
+  borrowed_page0 borrowed;
   for (int w : widths)
     for (const mix& m : mixes) {
       const int rows = w >= 640 ? 90 : 40;  // the wide ones pass the 64 KB input chunk
@@ -68,8 +70,7 @@ TEST(PcxStream, FastPathsFollowTheRules) {
 
       write_file(path, pcx_file(w - 1, rows - 1, data));
       bytes page(size_t(xs) * ys + 16, 0xEE);
-      GFX_pagedata[0] = {page.data(), xs, ys};
-      GFX_setdrawpage(0, 0, 0);
+      borrowed.lend(page.data(), xs, ys);
       GFX_loadpcx(path.c_str(), pal);
       ASSERT_EQ(page, want) << "width " << w << ", runs " << m.runs << " kind " << m.kind;
     }

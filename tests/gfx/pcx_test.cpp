@@ -3,8 +3,8 @@
 // holds.
 #include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
+#include "page0.h"
 #include "pcx_files.h"
-#include "tests/support/restore.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +19,14 @@ constexpr uint8_t MARK = 0xEE;  // what the page holds before decoding
 constexpr size_t GUARD = 4096;
 
 // Page 0 of the given size inside a larger block whose ends must stay
-// untouched; the draw window at (ox, oy). Page 0 and the draw page are the
-// show's own again when the block is freed.
+// untouched; the draw window at (ox, oy).
 struct guarded_page {
-  support::Restore<pagerec> page0{GFX_pagedata[0]};
-  support::Restore<uint8_t*> draw_adr{DRAWP_ADR}, draw_wadr{DRAWP_WADR};
-  support::Restore<int32_t> draw_xsize{DRAWP_XSIZE}, draw_ysize{DRAWP_YSIZE};
+  borrowed_page0 borrowed;
   bytes mem;
   int32_t xs, ys;
   guarded_page(int32_t xsize, int32_t ysize, int32_t ox = 0, int32_t oy = 0) : xs(xsize), ys(ysize) {
     mem.assign(GUARD + size_t(xs) * ys + 16 + GUARD, MARK);
-    GFX_pagedata[0] = {mem.data() + GUARD, xs, ys};
-    GFX_setdrawpage(0, ox, oy);
+    borrowed.lend(mem.data() + GUARD, xs, ys, ox, oy);
   }
   uint8_t at(int x, int y) const { return mem[GUARD + size_t(y) * xs + x]; }
   size_t page_bytes() const { return size_t(xs) * ys + 16; }
