@@ -30,4 +30,11 @@ set(ENV{PKG_CONFIG_PATH} "")
 # libraries SDL needs in turn are found for the link through rpath-link.
 include_directories(SYSTEM "${QUILLON_ARM64_ROOT}/usr/include/aarch64-linux-gnu")
 add_link_options("LINKER:-rpath-link,${_lib}:${_lib}/pulseaudio:${QUILLON_ARM64_ROOT}/lib/aarch64-linux-gnu")
+# Packages (GoogleTest's) and libraries from the arm64 folder only;
+# programs (pkg-config, arj) are the host's.
+set(CMAKE_FIND_ROOT_PATH "${QUILLON_ARM64_ROOT}")
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L "${QUILLON_ARM64_ROOT}")

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 // What is active, so that every way out undoes exactly what was done.
 static bool extraction_ran = false, keyboard_on = false, display_on = false, music_on = false;
@@ -42,29 +43,34 @@ static void delete_extracted(const char* pattern) {
   }
 }
 
+// Runs one step of the shutdown if it is active. A step that runs out of
+// memory (the run may be ending because memory ran out) is given up, and
+// the steps after it still run.
+template <class Step>
+static void shutdown_step(bool& active, Step step) {
+  if (!active) return;
+  active = false;
+  try {
+    step();
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 static void shutdown(int code) {
   // The archive reader's fatal message went to the console (standard
   // output) as it always did; the error stream gets its line too.
   if (code == 255) std::fprintf(stderr, "quillon: the data archive quillon.pak could not be extracted\n");
-  if (display_on) {
-    VGA_screendeinit();
-    display_on = false;
-  }
-  if (extraction_ran) {
+  shutdown_step(display_on, VGA_screendeinit);
+  shutdown_step(extraction_ran, [] {
     delete_extracted("zorbel.*");
     delete_extracted("*.pcx");
-    extraction_ran = false;
-  }
-  if (keyboard_on) {
-    deinit_multikey();
-    keyboard_on = false;
-  }
-  if (music_on) {
+  });
+  shutdown_step(keyboard_on, deinit_multikey);
+  shutdown_step(music_on, [] {
     player_stop_music();
     player_kill_dmf();
     player_deinit();
-    music_on = false;
-  }
+  });
 }
 
 // The extraction directory must be there, take new files, and leave room
@@ -125,6 +131,7 @@ static void music_start() {
 }
 
 int quillon_main(int argc, char** argv) {
+  host_install_signals();
   parse_options(argc, argv);
   if (opt.data_dir.empty()) opt.data_dir = default_data_dir(host_program_dir());
   if (!opt.data_dir.empty() && !host_chdir(opt.data_dir.c_str())) {
@@ -132,7 +139,6 @@ int quillon_main(int argc, char** argv) {
     return 2;
   }
   install_sinks(record_audio{player_rate, player_render});
-  host_install_signals();
   sys_on_exit(shutdown);
   run_start();
 

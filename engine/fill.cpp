@@ -91,21 +91,16 @@ void Bump_poly3(const scrvert* S, int aa, int ab, int ac, int ua, int va, int ub
   });
 }
 
-// sx = cx + (-Zc * x) / (z - Zc), likewise sy, kept in 16 bits. A vertex on
-// the eye plane (z = Zc) has no projection; its triangles are not drawn.
-// Truncating division that wraps INT32_MIN / -1 instead of trapping.
-static inline int32_t div32(int32_t a, int32_t b) { return b == -1 ? int32_t(0u - uint32_t(a)) : a / b; }
-
+// sx = cx + qx, sy = cy + qy, kept in 16 bits, from the quotients the
+// transform left in the record. A vertex on the eye plane (z = Zc) has no
+// projection; its triangles are not drawn.
 static inline bool project(const vertexrec& P, int cx, int cy, scrvert& s) {
-  const int32_t d = sub32(P.z, Zc);
-  if (d == 0) return false;
-  s.x = int16_t(add32(cx, div32(mul32(-Zc, P.x), d)));
-  s.y = int16_t(add32(cy, div32(mul32(-Zc, P.y), d)));
-  return true;
+  s.x = int16_t(add32(cx, P.qx));
+  s.y = int16_t(add32(cy, P.qy));
+  return !P.eye;
 }
 
 static inline bool project3(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int cx, int cy, scrvert* S) {
-  // All three are projected, as they always were, before any is used.
   bool a = project(P, cx, cy, S[0]), b = project(Q, cx, cy, S[1]), c = project(R, cx, cy, S[2]);
   return a && b && c;
 }

@@ -15,6 +15,7 @@ uint8_t phix, phiy, phiz, phix1, phiy1, phiz1;
 int32_t rotx[9], roty[9], rotz[9], rotx1[9], roty1[9], rotz1[9];
 int32_t timer, pos, pos1;
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -100,6 +101,16 @@ void transform_vertex(const vec3& in, vertexrec& out) {
   out.x = add32(mul32(rotz[1], Y), mul32(rotz[0], out.mx)) / 128;
   out.y = add32(mul32(rotx[4], out.my), mul32(rotx[5], out.mz)) / 128;
   out.z = sub32(mul32(rotx[8], out.mz), mul32(rotx[7], out.my)) / 128;
+  project_vertex(out);
+}
+
+static inline int32_t div32(int32_t a, int32_t b) { return b == -1 ? int32_t(0u - uint32_t(a)) : a / b; }
+
+void project_vertex(vertexrec& v) {
+  const int32_t d = sub32(v.z, Zc);
+  v.eye = d == 0;
+  v.qx = v.eye ? 0 : div32(mul32(-Zc, v.x), d);
+  v.qy = v.eye ? 0 : div32(mul32(-Zc, v.y), d);
 }
 
 void transform_vertices(int first, int count) {
@@ -166,11 +177,22 @@ int32_t phong_angle(int32_t d) {
 }
 
 void shade_phong(int count) {
+  // A corner's angle is a function of its vertex normal alone, and a vertex
+  // is a corner of every face around it: the angle of each vertex the
+  // visible faces use (the span of their indices) is worked out once.
+  static int32_t angle[MAXVERT];
+  int32_t lo = MAXVERT, hi = -1;
+  for (int e = 0; e < count; ++e) {
+    const facerec& r = facelist[indx[e].face];
+    lo = std::min({lo, r.a, r.b, r.c});
+    hi = std::max({hi, r.a, r.b, r.c});
+  }
+  for (int32_t v = lo; v <= hi; ++v) angle[v] = phong_angle(light_dot(gnorm[v]));
   for (int e = 0; e < count; ++e) {
     facerec& r = facelist[indx[e].face];
-    r.ca = phong_angle(light_dot(gnorm[r.a]));
-    r.cb = phong_angle(light_dot(gnorm[r.b]));
-    r.cc = phong_angle(light_dot(gnorm[r.c]));
+    r.ca = angle[r.a];
+    r.cb = angle[r.b];
+    r.cc = angle[r.c];
   }
 }
 

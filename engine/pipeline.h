@@ -55,7 +55,13 @@ void load_mesh(const char* name, std::initializer_list<meshobj> objects);
 void scale_vertices(int first, int count, float s);
 // The vertex transform with rotx, roty, rotz, from point1 into p.
 void transform_vertices(int first, int count);
+// Also projects the vertex (project_vertex).
 void transform_vertex(const vec3& in, vertexrec& out);
+// The quotients of the projection sx = cx + (-Zc * x) / (z - Zc), likewise
+// sy, from the vertex's position: a pure function of it, so a vertex met by
+// every face around it is divided once a frame. Truncating divisions, the
+// products wrapping in 32 bits; INT32_MIN / -1 wraps too.
+void project_vertex(vertexrec& v);
 // Face pass over faces first .. first + count - 1; returns the number of
 // visible faces, listed in indx from 0.
 int face_pass(int first, int count);

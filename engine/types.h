@@ -13,4 +13,9 @@ struct vertexrec {
   int32_t mx, my, mz;  // intermediate values of the transform
   int32_t x, y, z;     // final view-space position
   int32_t u, v;        // object-fixed texture coordinates
+  // The projection's quotients (-Zc * x) / (z - Zc) and (-Zc * y) / (z - Zc),
+  // worked out with the position (project_vertex); eye: z = Zc, which has
+  // no projection.
+  int32_t qx = 0, qy = 0;
+  bool eye = false;
 };

@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define PCX_SHUFFLE 1
+#endif
 
 namespace {
 
@@ -30,7 +34,7 @@ constexpr int PCX_PALETTE = 768;
 
 [[noreturn]] void out_of_memory() {
   std::fputs("not enough mem!", stdout);
-  sys_exit(1);
+  sys_out_of_memory();
 }
 
 // The pixel data as the original reader saw it through its 1024-byte input
@@ -124,6 +128,91 @@ inline uint64_t run_codes(const uint8_t* p) {
 }
 #endif
 
+#if defined(PCX_SHUFFLE)
+// Eight bytes of codes at a time with a byte shuffle (SSSE3): each byte's
+// pixel count (a run code 0, its value the run's length, a single pixel 1),
+// their running sums, and from those, for each of up to sixteen pixels, the
+// byte it comes from.
+
+// lane_mask[m]: 0xFF in the bytes whose bit is set in m.
+struct lane_table {
+  alignas(16) uint8_t mask[256][8];
+  lane_table() {
+    for (int m = 0; m < 256; ++m)
+      for (int i = 0; i < 8; ++i) mask[m][i] = m >> i & 1 ? 0xFF : 0;
+  }
+};
+const lane_table lanes;
+
+bool shuffle_available() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3");
+}
+
+// Decodes one block of 64 bytes that starts with a code, codes its run codes
+// as run_codes() finds them (with 128 bytes at hand), into out while the
+// groups of eight bytes yield at most `room` pixels in all; a group of more
+// than sixteen is taken byte by byte. A run code in the block's last byte is
+// left to the next block, with its value. Returns the bytes taken (a group
+// that does not fit is left whole, with the run code before it when its
+// first byte is that code's value); `made` gets the pixels written.
+__attribute__((target("ssse3"))) uint32_t shuffle_block(const uint8_t* blk, uint64_t codes, uint8_t* out,
+                                                        int32_t room, int32_t& made) {
+  const __m128i ones = _mm_set1_epi8(1), low6 = _mm_set1_epi8(0x3F);
+  const __m128i iota = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const uint64_t values = codes << 1;
+  int32_t x = 0;
+  __m128i before = _mm_setzero_si128();  // the group before, for its last byte
+  for (uint32_t q = 0; q < 64; q += 8) {
+    const __m128i g = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blk + q));
+    const uint32_t cb = uint32_t(codes >> q) & 0xFF, vb = uint32_t(values >> q) & 0xFF;
+    // The byte before each: a value's count is that code's low six bits, 0
+    // counting as 1.
+    const __m128i prev = _mm_or_si128(_mm_slli_si128(g, 1), _mm_srli_si128(_mm_slli_si128(before, 8), 15));
+    const __m128i count = _mm_max_epu8(_mm_and_si128(prev, low6), ones);
+    const __m128i cm = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lanes.mask[cb]));
+    const __m128i vm = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lanes.mask[vb]));
+    // Pixels per byte: a run code none, its value the count, a single one.
+    const __m128i c = _mm_or_si128(_mm_and_si128(vm, count), _mm_andnot_si128(_mm_or_si128(cm, vm), ones));
+    const int32_t total = _mm_cvtsi128_si32(_mm_sad_epu8(c, _mm_setzero_si128()));
+    if (total > room - x) {
+      made = x;
+      return vb & 1 ? q - 1 : q;
+    }
+    before = g;
+    if (total > 16) {
+      // A longer run: the group byte by byte (a value's code is the byte
+      // before it; the block's first byte is a code).
+      for (uint32_t i = 0; i < 8; ++i) {
+        const uint8_t b = blk[q + i];
+        if (cb >> i & 1) continue;
+        if (vb >> i & 1) {
+          const uint32_t n = (blk[q + i - 1] & 0x3Fu) | ((blk[q + i - 1] & 0x3Fu) == 0);
+          fill_run(out + x, b, n);
+          x += int32_t(n);
+        } else {
+          out[x++] = b;
+        }
+      }
+      continue;
+    }
+    // Running sums: e[i] is where the pixels of byte i end.
+    __m128i e = _mm_add_epi8(c, _mm_slli_si128(c, 1));
+    e = _mm_add_epi8(e, _mm_slli_si128(e, 2));
+    e = _mm_add_epi8(e, _mm_slli_si128(e, 4));
+    // Pixel j comes from the byte i with e[i - 1] <= j < e[i]: the number
+    // of bytes whose pixels end at or before j (all sums are at most 16).
+    __m128i idx = _mm_set1_epi8(8);
+    for (int i = 0; i < 8; ++i)
+      idx = _mm_add_epi8(idx, _mm_cmpgt_epi8(_mm_shuffle_epi8(e, _mm_set1_epi8(char(i))), iota));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi8(g, idx));
+    x += total;
+  }
+  made = x;
+  return codes >> 63 ? 63 : 64;
+}
+#endif
+
 // Decodes rows 0..ymax of columns from 0 while x <= xmax into the draw
 // window. Runs are not cut at the row end. Whatever the header says, only
 // bytes of the draw page's memory (xsize * ysize + 16) are ever written.
@@ -161,6 +250,18 @@ void decode_pixels(pcx_input& in, int32_t xmax, int32_t ymax, uint8_t* row_buf) 
       // copied as a block, between the runs. A row that ends in the block
       // leaves the rest to the next row, which looks afresh from its first
       // code.
+#if defined(PCX_SHUFFLE)
+      // Rows of mostly single pixels and short runs, 64 bytes at a time;
+      // what does not fit (the row's end, a longer run) goes on below.
+      if (!runny && pcx_shuffle && end - pos >= 128) {
+        int32_t made;
+        const uint32_t taken = shuffle_block(cur + pos, run_codes(cur + pos), row_buf + x, xmax + 1 - x, made);
+        pos += taken;
+        x += made;
+        if (x > xmax) break;
+        if (taken >= 63) continue;
+      } else
+#endif
       if (!runny && end - pos >= 128) {
         const uint8_t* const blk = cur + pos;
         uint64_t runs = run_codes(blk);
@@ -292,6 +393,12 @@ void decode_pixels(pcx_input& in, int32_t xmax, int32_t ymax, uint8_t* row_buf) 
 }
 
 }  // namespace
+
+#if defined(PCX_SHUFFLE)
+bool pcx_shuffle = shuffle_available();
+#else
+bool pcx_shuffle = false;
+#endif
 
 int GFX_loadpcx(const char* filename, uint8_t* pal) {
   mem_ptr header(static_cast<uint8_t*>(std::malloc(PCX_HEADER)));

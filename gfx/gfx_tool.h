@@ -8,6 +8,10 @@
 // one is decoded as far as it goes and never writes outside the draw page's
 // memory; without a palette at its end pal stays as it was.
 int GFX_loadpcx(const char* filename, uint8_t* pal);
+// Whether GFX_loadpcx takes rows of mostly single pixels eight bytes at a
+// time with a byte shuffle: set at start-up where the processor has SSSE3.
+// Clearing it leaves the reader its other paths (the same pixels).
+extern bool pcx_shuffle;
 
 // A transparent picture: run-length coded, colour 0 not stored.
 struct picrec {

@@ -30,10 +30,7 @@ static uint8_t* page_memory(int32_t xsize, int32_t ysize) {
   // 16 spare bytes behind the last row, as the fillers and decoders expect.
   size_t bytes = size_t(xsize > 0 ? xsize : 0) * size_t(ysize > 0 ? ysize : 0) + 16;
   uint8_t* m = static_cast<uint8_t*>(std::calloc(bytes, 1));
-  if (!m) {
-    std::fputs("not enough mem for the pages!\n", stderr);
-    sys_exit(1);
-  }
+  if (!m) sys_out_of_memory();
   return m;
 }
 

@@ -115,8 +115,10 @@ int player_load_dmf(const char* filename) {
   }
   if (data.size() < 4 || std::memcmp(data.data(), "DDMF", 4) != 0) return 1;
   // The code is the report: libopenmpt's own messages stay quiet.
+  int error = OPENMPT_ERROR_OK;
   openmpt_module* m = openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent, nullptr,
-                                                          openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+                                                          openmpt_error_func_ignore, nullptr, &error, nullptr, nullptr);
+  if (!m && error == OPENMPT_ERROR_OUT_OF_MEMORY) sys_out_of_memory();
   if (!m) return 2;
   const char* type = openmpt_module_get_metadata(m, "type");
   bool dmf = type && std::strcmp(type, "dmf") == 0;

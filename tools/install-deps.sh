@@ -5,7 +5,7 @@
 #   cross compiler and qemu-user, and Debian's arm64 SDL2 and libopenmpt
 #   unpacked into QUILLON_ARM64_ROOT (default build-port/arm64-root).
 set -euo pipefail
-need=(cmake g++ make pkg-config libsdl2-dev libopenmpt-dev arj ffmpeg)
+need=(cmake g++ make pkg-config libsdl2-dev libopenmpt-dev libpng-dev arj ffmpeg)
 if [ "${1:-run}" = test ]; then
   need+=(googletest libgtest-dev python3 python3-pil imagemagick 7zip xvfb xauth)
 fi
@@ -30,11 +30,11 @@ if [ "${1:-run}" = web ] &&
   # The web build compiles Debian's own sources of SDL2 and libopenmpt:
   # a deb-src entry for every Debian archive the machine installs from.
   echo "Adding deb-src entries for the Debian archives"
-  cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
-    awk 'BEGIN { RS = ""; ORS = "\n\n" } /URIs:[^\n]*debian/ { sub(/Types: deb/, "Types: deb-src"); print }' |
-    $SUDO tee /etc/apt/sources.list.d/quillon-deb-src.sources >/dev/null
-  grep -hE '^deb .*debian' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | sed 's/^deb /deb-src /' |
-    $SUDO tee /etc/apt/sources.list.d/quillon-deb-src.list >/dev/null
+  stanzas=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
+    awk 'BEGIN { RS = ""; ORS = "\n\n" } /URIs:[^\n]*debian/ { sub(/Types: deb/, "Types: deb-src"); print }' || true)
+  lines=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | sed -n 's/^deb \(.*debian.*\)/deb-src \1/p' || true)
+  [ -z "$stanzas" ] || echo "$stanzas" | $SUDO tee /etc/apt/sources.list.d/quillon-deb-src.sources >/dev/null
+  [ -z "$lines" ] || echo "$lines" | $SUDO tee /etc/apt/sources.list.d/quillon-deb-src.list >/dev/null
   $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
 fi
 missing=()
@@ -54,9 +54,10 @@ fi
 # the arm64 packages. A private apt state keeps the host's package lists as
 # they are.
 root=${QUILLON_ARM64_ROOT:-$(cd "$(dirname "$0")/.." && pwd)/build-port/arm64-root}
-runtime=(libsdl2-2.0-0 libopenmpt0)
-# Headers, link names and the pkg-config files that libopenmpt.pc requires.
-dev=(libsdl2-dev libopenmpt-dev zlib1g-dev libmpg123-dev libogg-dev libvorbis-dev)
+runtime=(libsdl2-2.0-0 libopenmpt0 libpng16-16)
+# Headers, link names, the pkg-config files that libopenmpt.pc requires,
+# and GoogleTest for the unit tests run under qemu.
+dev=(libsdl2-dev libopenmpt-dev libpng-dev zlib1g-dev libmpg123-dev libogg-dev libvorbis-dev libgtest-dev)
 stamp="$root/.packages"
 want="${runtime[*]} ${dev[*]}"
 [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ] && exit 0

@@ -47,7 +47,7 @@
   document.getElementById("fullscreen").addEventListener("click", (e) => {
     e.currentTarget.blur();  // Enter must reach the show, not press the button again
     if (document.fullscreenElement) document.exitFullscreen();
-    else stage.requestFullscreen();
+    else document.documentElement.requestFullscreen();  // the bar stays, with its button
   });
 
   function showMessage(text, isError) {

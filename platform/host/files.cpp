@@ -40,7 +40,11 @@ host_read host_read_file(const char* name, std::vector<char>& data) {
   fd_closer f{::open(name, O_RDONLY | O_CLOEXEC)};
   if (f.fd < 0) return host_read::cannot_open;
   struct stat st;
-  if (fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return host_read::read_failed;
+  if (fstat(f.fd, &st) != 0) return host_read::read_failed;
+  // A directory opens for reading, but is no file to read: it counts as a
+  // file that can't be opened, as it did when the module was opened for
+  // writing too.
+  if (!S_ISREG(st.st_mode)) return host_read::cannot_open;
   try {
     data.resize(size_t(st.st_size));
   } catch (const std::bad_alloc&) {
@@ -67,6 +71,11 @@ const char* host_dir_unusable(const char* dir) {
 }
 
 bool host_exists(const char* path) { return access(path, F_OK) == 0; }
+
+void host_remove_regular(const char* path) {
+  struct stat st;
+  if (lstat(path, &st) == 0 && S_ISREG(st.st_mode)) unlink(path);
+}
 
 bool host_readable(const char* path) { return access(path, R_OK) == 0; }
 

@@ -19,6 +19,8 @@ host_read host_read_file(const char* name, std::vector<char>& out);
 // why not (the system's text of the error).
 const char* host_dir_unusable(const char* dir);
 bool host_exists(const char* path);
+// Deletes path if it is a regular file (not a link, device or pipe).
+void host_remove_regular(const char* path);
 bool host_readable(const char* path);
 // The directory of the running program ("" when the system does not say).
 std::string host_program_dir();

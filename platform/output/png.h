@@ -1,10 +1,17 @@
-// A small PNG writer (uncompressed deflate blocks): frames, contact sheets.
+// The one PNG writer of the program and its tools (libpng, compressed):
+// dumped frames, screenshots, contact sheets, the icon. The same picture
+// always gives the same bytes: no time, text or gamma chunks, and fixed
+// compression settings.
 #pragma once
 #include <cstdint>
 #include <string>
 
-// 8-bit indexed picture; palette6 holds 256 x (r, g, b) with 6-bit values,
-// written as 8-bit colours (v * 255 / 63).
+// 8-bit indexed picture, exactly the frame; palette6 holds 256 x (r, g, b)
+// with 6-bit values, written as 8-bit colours (v * 255 / 63).
 bool write_png_indexed(const std::string& path, int w, int h, const uint8_t* px, const uint8_t* palette6);
 // 24-bit RGB picture, rows of 3 * w bytes.
 bool write_png_rgb(const std::string& path, int w, int h, const uint8_t* rgb);
+// 32-bit RGBA picture (straight alpha), rows of 4 * w bytes.
+bool write_png_rgba(const std::string& path, int w, int h, const uint8_t* rgba);
+// Every write returns false when the file could not be opened or written
+// completely (what was written stays: the path may name a device).

@@ -1,11 +1,14 @@
 #include "platform/output/sheet.h"
 
+#include "platform/output/failure.h"
 #include "platform/output/png.h"
 #include "platform/run/sink.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -153,9 +156,21 @@ struct sheet_sink : frame_sink {
   }
 
   void finish(int) override {
-    int w = GAP + PER_ROW * CELL_W;
-    int h = HEADER + int(rows.size()) * CELL_H + GAP;
-    std::vector<uint8_t> img(size_t(w) * h * 3, 24);
+    try {
+      std::vector<uint8_t> img;
+      int w, h;
+      draw(img, w, h);
+      errno = 0;
+      if (!write_png_rgb(path, w, h, img.data())) output_failed("the contact sheet", path, errno);
+    } catch (const std::bad_alloc&) {
+      output_out_of_memory(path);
+    }
+  }
+
+  void draw(std::vector<uint8_t>& img, int& w, int& h) {
+    w = GAP + PER_ROW * CELL_W;
+    h = HEADER + int(rows.size()) * CELL_H + GAP;
+    img.assign(size_t(w) * h * 3, 24);
     char head[96];
     std::snprintf(head, sizeof head, "QUILLON  %ld FRAMES  %zu STEPS", total, rows.size());
     text(img, w, GAP, 5, head, 220);
@@ -171,7 +186,6 @@ struct sheet_sink : frame_sink {
         text(img, w, x0, y0 + TH + 2, label, 200);
       }
     }
-    if (!write_png_rgb(path, w, h, img.data())) std::fprintf(stderr, "quillon: can't write sheet %s\n", path.c_str());
   }
 
   static void text(std::vector<uint8_t>& img, int w, int x, int y, const char* s, uint8_t grey) {

@@ -2,11 +2,13 @@
 
 #include "platform/host/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 options opt;
@@ -37,6 +39,10 @@ static const char usage_text[] =
   std::fputs(usage_text, stderr);
   std::exit(2);
 }
+
+// The largest presentation number --dump-at and --dump-every take: 2^40,
+// or what a long holds where it has 32 bits (wasm).
+constexpr long presentation_limit = long(std::min<long long>(1LL << 40, std::numeric_limits<long>::max()));
 
 static long to_long(const char* s, long lo, long hi, const char* what) {
   char* end = nullptr;
@@ -116,8 +122,8 @@ void parse_options(int argc, char** argv) {
       std::string list = value(a);
       std::istringstream ls(list);
       std::string item;
-      while (std::getline(ls, item, ',')) opt.dump_at.push_back(to_long(item.c_str(), 1, 1L << 40, a));
-    } else if (!std::strcmp(a, "--dump-every")) opt.dump_every = to_long(value(a), 1, 1L << 40, a);
+      while (std::getline(ls, item, ',')) opt.dump_at.push_back(to_long(item.c_str(), 1, presentation_limit, a));
+    } else if (!std::strcmp(a, "--dump-every")) opt.dump_every = to_long(value(a), 1, presentation_limit, a);
     else if (!std::strcmp(a, "--data")) opt.data_dir = value(a);
     else if (!std::strcmp(a, "--record")) {
       opt.record = value(a);

@@ -239,6 +239,7 @@ TEST_F(Fill, QuadSplitsAlongP1P4) {
     P[k].x = xy[k][0];
     P[k].y = xy[k][1];
     P[k].z = 0;  // projects to cx + x, cy + y
+    project_vertex(P[k]);
   }
   Textureface(P[0], P[1], P[2], P[3], 200, 200, 10, 5, 10, 5, 200, 5, 10, 5, 0);
   Page pg = snapshot();
@@ -273,6 +274,7 @@ TEST_F(Fill, FrontEndsProjectAndPassTheirArguments) {
     r.x = x;
     r.y = y;
     r.z = z;
+    project_vertex(r);
     return r;
   };
   // Projected by hand with centre (320, 200): sx = 320 + (-100 x) / (z - 100).

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using namespace faults;
@@ -299,7 +301,8 @@ TEST(Faults, TempHoldsSpecialFiles) {
 TEST(Faults, DiskFullDuringExtraction) {
   NEED_DATA();
   Scene s;
-  // Room for the first member (stored, 18 KB), not for the second.
+  // Room for the first member (stored, 18 KB), not for the second; the
+  // write past the limit raises SIGXFSZ, which must not end the show.
   Launch l;
   l.fsize = 100000;
   Outcome o = s.run(l);
@@ -354,9 +357,9 @@ std::string last_step(const Outcome& o) {
 
 TEST(Faults, Signals) {
   NEED_DATA();
-  for (int sig : {SIGINT, SIGTERM}) {
+  for (int sig : {SIGINT, SIGTERM, SIGQUIT}) {
     const std::string line = sig == SIGINT ? "quillon: interrupted, ending the show" : "quillon: terminated, ending the show";
-    SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
+    SCOPED_TRACE(strsignal(sig));
     {
       // As soon as the first member is written (the signal takes effect when
       // the extraction is done).
@@ -395,6 +398,80 @@ TEST(Faults, Signals) {
       EXPECT_EQ(last_step(o), m.step);
     }
   }
+}
+
+// A hang-up the parent set to be ignored (nohup) does not end the show: it
+// plays to its end with every frame.
+TEST(Faults, HangUpIgnored) {
+  NEED_DATA();
+  Scene s;
+  Launch plain;
+  Outcome whole = s.run(plain);
+  ASSERT_EQ(whole.code, 0);
+  Launch l;
+  l.args = {"--keys", s.work + "/esc", "--fps", "1000"};
+  l.hangup_ignored = true;
+  l.signal = SIGHUP;
+  std::string trace = s.work + "/trace";
+  l.signal_when = [trace] { return slurp(trace).find("\"part\":\"Intro\",\"frame\"") != std::string::npos; };
+  Outcome o = s.run(l);
+  expect_clean_end(s, o, 0, "");
+  EXPECT_EQ(o.trace.size(), whole.trace.size());
+}
+
+// Standard output a pipe whose reader is gone: the console lines are lost,
+// the show is not.
+TEST(Faults, ConsoleNobodyReads) {
+  NEED_DATA();
+  Scene s;
+  Launch l;
+  l.stdout_unread = true;
+  Outcome o = s.run(l);
+  expect_clean_end(s, o, 0, "");
+}
+
+// Memory running out anywhere, from the first static object to the contact
+// sheet drawn at the end: the address space is limited in small steps from
+// where the program can just be loaded up to where the show has run to its
+// end, then halved down to where the sheet gets drawn too. Every run ends
+// with exit code 1 and one line, or plays in full; nothing is left behind.
+TEST(Faults, OutOfMemory) {
+  NEED_DATA();
+  if (sanitized) GTEST_SKIP() << "the sanitizers reserve address space of their own";
+  Scene s;
+  fs::create_directory(s.work + "/outputs");
+  const std::string sheet = s.work + "/outputs/sheet.png";
+  const std::string show_ended = "{\"ev\":\"exit\",\"code\":0}";
+  // The run's verdict: 0 played in full, 1 ended by the show, 2 ended after
+  // it (the sheet), -1 not loaded.
+  auto run = [&](rlim_t kb) {
+    SCOPED_TRACE("address space " + std::to_string(kb) + " KB");
+    Launch l;
+    l.args = {"--keys", s.work + "/esc", "--sheet", sheet};
+    l.memory = kb * 1024;
+    Outcome o = s.run(l);
+    if (o.code == 127) return -1;  // the loader could not map a library
+    bool played = o.code == 0, after = !o.trace.empty() && o.trace.back() == show_ended;
+    expect_clean_end(s, o, played ? 0 : 1, played ? "" : "quillon: out of memory", after ? 0 : -1);
+    if (played) {
+      EXPECT_TRUE(fs::exists(sheet));
+    }
+    fs::remove(sheet);
+    return played ? 0 : after ? 2 : 1;
+  };
+  rlim_t kb = 4096;
+  while (kb < 1 << 20 && run(kb) == -1) kb += 1024;
+  int verdict = -1;
+  for (kb -= 1024; kb < 1 << 20 && verdict != 0 && verdict != 2; kb += 128) verdict = run(kb);
+  for (rlim_t lo = kb, hi = kb + 65536; verdict == 2 && hi - lo > 128;) {
+    rlim_t mid = (lo + hi) / 2;
+    if (run(mid) == 0)
+      hi = mid;
+    else
+      lo = mid;
+    if (hi - lo <= 128) verdict = run(hi);
+  }
+  EXPECT_EQ(verdict, 0) << "the show never played through";
 }
 
 }  // namespace

@@ -6,14 +6,17 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/archive/arj_fixture.h"
@@ -58,7 +61,10 @@ struct Launch {
   // TEMP: the scene's own unless given; TMPDIR: inherited unless given.
   // The value "<unset>" removes the variable.
   std::optional<std::string> temp, tmpdir;
-  rlim_t fsize = RLIM_INFINITY;
+  rlim_t fsize = RLIM_INFINITY;  // RLIMIT_FSIZE (SIGXFSZ as the system leaves it)
+  rlim_t memory = RLIM_INFINITY;  // RLIMIT_AS, bytes
+  bool stdout_unread = false;  // standard output a pipe that nobody reads
+  bool hangup_ignored = false;  // started as nohup starts it
   int signal = 0;
   std::function<bool()> signal_when;  // polled until it holds
 };
@@ -93,23 +99,71 @@ struct Scene {
     // test froze it.
     if (temp_before.empty() && data_before.empty()) freeze();
 
-    support::Command c{.argv = argv, .cwd = work, .out_file = "stdout.txt", .err_file = "stderr.txt"};
-    c.env.push_back(*l.temp == "<unset>" ? "TEMP" : "TEMP=" + *l.temp);
-    if (l.tmpdir) c.env.push_back(*l.tmpdir == "<unset>" ? "TMPDIR" : "TMPDIR=" + *l.tmpdir);
-    if (l.fsize != RLIM_INFINITY) c.fsize_limit = (long long)l.fsize;
-    c.signal = l.signal;
-    c.signal_when = l.signal_when;
-    c.time_limit = 60s;
-    support::Result r = support::run(c);
-    if (r.timed_out) ADD_FAILURE() << "the show did not end within a minute";
-    if (l.signal) {
-      EXPECT_TRUE(r.signalled) << "the show ended before the signal was sent";
+    // A trace of an earlier run must not satisfy signal_when.
+    fs::remove(work + "/trace");
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(work.c_str()) != 0) _exit(126);
+      auto put = [](const char* name, const std::optional<std::string>& v) {
+        if (v)
+          setenv(name, v->c_str(), 1);
+        else
+          unsetenv(name);
+      };
+      put("TEMP", *l.temp == "<unset>" ? std::nullopt : l.temp);
+      if (l.tmpdir) put("TMPDIR", *l.tmpdir == "<unset>" ? std::nullopt : l.tmpdir);
+      // The signals as a shell started from a terminal leaves them,
+      // whatever the test runner's own are.
+      for (int sig : {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGPIPE, SIGXFSZ}) signal(sig, SIG_DFL);
+      if (l.hangup_ignored) signal(SIGHUP, SIG_IGN);
+      if (l.fsize != RLIM_INFINITY) {
+        rlimit r{l.fsize, l.fsize};
+        setrlimit(RLIMIT_FSIZE, &r);
+      }
+      if (!freopen("stdout.txt", "w", stdout) || !freopen("stderr.txt", "w", stderr)) _exit(126);
+      if (l.stdout_unread) {
+        int p[2];
+        if (pipe(p) != 0 || dup2(p[1], 1) < 0) _exit(126);
+        close(p[0]);
+        close(p[1]);
+      }
+      if (l.memory != RLIM_INFINITY) {
+        rlimit r{l.memory, l.memory};
+        setrlimit(RLIMIT_AS, &r);
+      }
+      std::vector<char*> a;
+      for (std::string& s : argv) a.push_back(s.data());
+      a.push_back(nullptr);
+      execv(a[0], a.data());
+      _exit(127);
     }
     Outcome o;
-    if (r.exited) o.code = r.status;
-    EXPECT_FALSE(r.term_signal) << "ended by signal " << r.term_signal;
-    o.out = r.out;
-    o.err = r.err;
+    int st = 0;
+    bool signalled = false;
+    auto deadline = std::chrono::steady_clock::now() + 60s;
+    for (;;) {
+      pid_t w = waitpid(pid, &st, WNOHANG);
+      if (w == pid) break;
+      if (l.signal && !signalled && (!l.signal_when || l.signal_when())) {
+        kill(pid, l.signal);
+        signalled = true;
+      }
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &st, 0);
+        ADD_FAILURE() << "the show did not end within a minute";
+        break;
+      }
+      std::this_thread::sleep_for(200us);
+    }
+    if (l.signal) {
+      EXPECT_TRUE(signalled) << "the show ended before the signal was sent";
+    }
+    if (WIFEXITED(st)) o.code = WEXITSTATUS(st);
+    EXPECT_FALSE(WIFSIGNALED(st)) << "ended by signal " << WTERMSIG(st);
+    o.out = slurp(work + "/stdout.txt");
+    o.err = slurp(work + "/stderr.txt");
     o.trace = support::read_lines(work + "/trace");
     return o;
   }
@@ -134,7 +188,9 @@ inline bool glob_match(const std::string& text, const std::string& pat, size_t t
 // The common verdict: the exit code, one line on standard error matching
 // the pattern err (glob_match; none when err is empty), TEMP and the data
 // as they were, nothing but the run's own outputs in the work directory.
-inline void expect_clean_end(Scene& s, const Outcome& o, int code, const std::string& err) {
+// The trace's exit event holds the show's own code (trace_code, when it is
+// not the process's: an output that fails at the end changes only that).
+inline void expect_clean_end(Scene& s, const Outcome& o, int code, const std::string& err, int trace_code = -1) {
   EXPECT_EQ(o.code, code) << "stdout:\n" << o.out << "stderr:\n" << o.err;
   if (err.empty()) {
     EXPECT_EQ(o.err, "");
@@ -148,11 +204,11 @@ inline void expect_clean_end(Scene& s, const Outcome& o, int code, const std::st
   for (const auto& e : fs::directory_iterator(s.work)) {
     std::string n = e.path().filename().string();
     EXPECT_TRUE(n == "data" || n == "temp" || n == "esc" || n == "keys" || n == "outside" || n == "tmpdir" ||
-                n == "trace" || n == "stdout.txt" || n == "stderr.txt")
+                n == "outputs" || n == "trace" || n == "stdout.txt" || n == "stderr.txt")
         << "left behind: " << n;
   }
   if (!o.trace.empty() && o.code >= 0) {
-    EXPECT_EQ(o.trace.back(), "{\"ev\":\"exit\",\"code\":" + std::to_string(code) + "}");
+    EXPECT_EQ(o.trace.back(), "{\"ev\":\"exit\",\"code\":" + std::to_string(trace_code < 0 ? code : trace_code) + "}");
   }
 }
 

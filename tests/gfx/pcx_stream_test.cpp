@@ -39,12 +39,13 @@ TEST(PcxStream, FastPathsFollowTheRules) {
   std::mt19937 rnd(20261222);
   const int widths[] = {1, 2, 7, 8, 9, 15, 16, 17, 63, 64, 65, 127, 128, 129, 200, 640, 1000};
   // Share of run codes, and whether runs are short (1 or 2), any length
-  // (0 to 63) or escaped single values (run of 1 with a value of 192 and up).
+  // (0 to 63) or escaped single values (run of 1 with a value of 192 and up);
+  // the last: a few long runs among single pixels.
   struct mix {
     double runs;
     int kind;
   };
-  const mix mixes[] = {{0.0, 0}, {0.25, 2}, {0.15, 1}, {0.5, 1}, {0.9, 0}, {1.0, 0}, {0.3, 0}};
+  const mix mixes[] = {{0.0, 0}, {0.25, 2}, {0.15, 1}, {0.5, 1}, {0.9, 0}, {1.0, 0}, {0.3, 0}, {0.02, 0}};
   TempDir tmp;
   const std::string path = tmp / "s.pcx";
   uint8_t pal[768];
@@ -69,9 +70,15 @@ TEST(PcxStream, FastPathsFollowTheRules) {
       reference(data, w - 1, rows - 1, want, xs);
 
       write_file(path, pcx_file(w - 1, rows - 1, data));
-      bytes page(size_t(xs) * ys + 16, 0xEE);
-      borrowed.lend(page.data(), xs, ys);
-      GFX_loadpcx(path.c_str(), pal);
-      ASSERT_EQ(page, want) << "width " << w << ", runs " << m.runs << " kind " << m.kind;
+      // With the byte shuffle where the processor has it, and without.
+      const bool shuffle = pcx_shuffle;
+      for (bool use : {shuffle, false}) {
+        bytes page(size_t(xs) * ys + 16, 0xEE);
+        borrowed.lend(page.data(), xs, ys);
+        pcx_shuffle = use;
+        GFX_loadpcx(path.c_str(), pal);
+        pcx_shuffle = shuffle;
+        ASSERT_EQ(page, want) << "width " << w << ", runs " << m.runs << " kind " << m.kind << " shuffle " << use;
+      }
     }
 }

@@ -3,8 +3,8 @@
 // scale, and regenerated to prove the generator deterministic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -62,6 +62,12 @@ void load(const MeshCase& m) {
 int total_verts(const MeshCase& m) {
   int n = 0;
   for (const meshobj& o : m.objects) n += o.verts;
+  return n;
+}
+
+int total_faces(const MeshCase& m) {
+  int n = 0;
+  for (const meshobj& o : m.objects) n += o.faces;
   return n;
 }
 
@@ -155,9 +161,7 @@ TEST(Meshes, FaceNormalsFitThroughRotations) {
   for (const MeshCase& m : kMeshes) {
     SCOPED_TRACE(m.name);
     load(m);
-    const int nv = total_verts(m);
-    int nf = 0;
-    for (const meshobj& o : m.objects) nf += o.faces;
+    const int nv = total_verts(m), nf = total_faces(m);
     scale_vertices(0, nv, m.scale);
     for (int a = 0; a < 255; a += 17) {
       Calrotxmat(a, rotx);
@@ -282,41 +286,110 @@ TEST(Meshes, FrontFacesAreWoundForTheFacePass) {
   }
 }
 
-// The bowl is seen into from close by, where the face pass, which culls by
-// the normal's z alone, drops faces of the near inner wall that the eye
-// still sees. Through a whole turn of the bowl part (phix 2t, phiz 4t; the
-// turn repeats after 128 frames) no hole may open: every pixel that any face
-// of the bowl covers is covered by a face the pass keeps. Both sets are
-// drawn with the engine's own Gouraud filler.
-TEST(Meshes, BowlShowsNoHoleThroughItsTurn) {
-  enginetest::init_page();
-  load(kMeshes[4]);
-  scale_vertices(0, 160, 60.0f);
-  auto draw = [](const std::vector<int>& faces) {
-    GFX_wipepage(0);
-    for (int f : faces) {
-      const facerec& r = facelist[f];
-      Gouraudtria(p[r.a], p[r.b], p[r.c], 1, 1, 1, 320, 240);
-    }
-    return enginetest::snapshot();
-  };
-  int worst = 0, worst_t = 0;
-  for (int t = 0; t < 128; ++t) {
-    Calrotymat(0, roty);
-    Calrotxmat(2 * t, rotx);
-    Calrotzmat(4 * t % 256, rotz);
-    transform_vertices(0, 160);
-    std::vector<int> every(228), kept;
-    for (int f = 0; f < 228; ++f) every[f] = f;
-    const int count = face_pass(0, 228);
-    for (int e = 0; e < count; ++e) kept.push_back(indx[e].face);
-    const std::vector<uint8_t> all = draw(every), seen = draw(kept);
-    int holes = 0;
-    for (size_t k = 0; k < all.size(); ++k) holes += all[k] && !seen[k];
-    if (holes > worst) worst = holes, worst_t = t;
+// Draws the given faces of the current transform with the engine's Gouraud
+// filler on a wiped page 0, centred as the parts centre their objects.
+std::vector<uint8_t> draw_faces(const std::vector<int>& faces) {
+  GFX_wipepage(0);
+  for (int f : faces) {
+    const facerec& r = facelist[f];
+    Gouraudtria(p[r.a], p[r.b], p[r.c], 1, 1, 1, 320, 240);
   }
-  // A few pixels along the outline go to faces that the pass drops edge-on.
-  EXPECT_LE(worst, 40) << "pixels seen through the bowl at frame " << worst_t;
+  return enginetest::snapshot();
+}
+
+std::vector<int> kept_faces(int nfaces) {
+  std::vector<int> kept;
+  const int count = face_pass(0, nfaces);
+  for (int e = 0; e < count; ++e) kept.push_back(indx[e].face);
+  return kept;
+}
+
+// The rocking of the Phong-mapping part: phix swings 66 steps either side of
+// 192, two steps a frame, and repeats after 132 frames; the z turn is fixed.
+void medallion_matrices(int t) {
+  const int s = t <= 33 ? t : t <= 99 ? 66 - t : t - 132;
+  Calrotymat(0, roty);
+  Calrotxmat(192 - 2 * s, rotx);
+  Calrotzmat(191, rotz);
+}
+
+// Both objects are seen from close by, where the face pass, which culls by
+// the normal's z alone, drops faces that the eye still sees (the bowl's near
+// inner wall, a relief's far side). Through a whole cycle of each part's
+// motion no hole may open: every pixel that any face covers is covered by a
+// face the pass keeps. A few pixels along the outline go to faces that the
+// pass drops edge-on.
+TEST(Meshes, NoHoleOpensThroughThePartsMotion) {
+  struct Motion {
+    int mesh;
+    float scale;
+    int frames;
+    std::function<void(int)> matrices;
+  };
+  const Motion motions[] = {
+      {4, 60.0f, 128,
+       [](int t) {  // the bowl part: phix 2t, phiy (the z turn) 4t
+         Calrotymat(0, roty);
+         Calrotxmat(2 * t, rotx);
+         Calrotzmat(4 * t % 256, rotz);
+       }},
+      {7, 19.0f, 132, medallion_matrices},
+  };
+  enginetest::init_page();
+  for (const Motion& m : motions) {
+    const MeshCase& mc = kMeshes[m.mesh];
+    SCOPED_TRACE(mc.name);
+    load(mc);
+    const int nv = total_verts(mc), nf = total_faces(mc);
+    scale_vertices(0, nv, m.scale);
+    std::vector<int> every(nf);
+    for (int f = 0; f < nf; ++f) every[f] = f;
+    int worst = 0, worst_t = 0;
+    for (int t = 0; t < m.frames; ++t) {
+      m.matrices(t);
+      transform_vertices(0, nv);
+      const std::vector<uint8_t> all = draw_faces(every), seen = draw_faces(kept_faces(nf));
+      int holes = 0;
+      for (size_t k = 0; k < all.size(); ++k) holes += all[k] && !seen[k];
+      if (holes > worst) worst = holes, worst_t = t;
+    }
+    EXPECT_LE(worst, 40) << "pixels seen through at frame " << worst_t;
+  }
+  GFX_wipepage(0);
+}
+
+// At its rest angle the medallion faces the viewer: its outline is as tall
+// and wide as its texture box allows, and the part's turned light (from
+// behind) still lights the star's facets, each a closed shape of its own
+// with its vertex normals leaning back (the last 40 vertices of the first
+// object).
+TEST(Meshes, MedallionFacesTheViewerAtRest) {
+  enginetest::init_page();
+  const MeshCase& mc = kMeshes[7];
+  load(mc);
+  scale_vertices(0, 488, 19.0f);
+  medallion_matrices(0);
+  transform_vertices(0, 488);
+  const std::vector<int> kept = kept_faces(806);
+  const std::vector<uint8_t> seen = draw_faces(kept);
+  int x0 = 640, x1 = -1, y0 = 480, y1 = -1;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (seen[y * 640 + x]) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  EXPECT_GE(x1 - x0, 80);
+  EXPECT_GE(y1 - y0, 120);
+
+  const vec3 kept_light = light;
+  Normierevektor(-65536, -65536, -327680, &light);
+  vertex_normal_pass(0, 488, 0, 806);
+  shade_phong(int(kept.size()));
+  int lit = 0;
+  for (size_t e = 0; e < kept.size(); ++e) {
+    const facerec& r = facelist[indx[e].face];
+    if (r.a >= 370 && r.a < 410 && std::min({r.ca, r.cb, r.cc}) < 64) ++lit;
+  }
+  EXPECT_GE(lit, 10) << "star facets with a lit corner";
+  light = kept_light;
   GFX_wipepage(0);
 }
 

@@ -13,9 +13,11 @@
 #   aarch64        g++ cross build for 64-bit ARM, run under qemu-user
 #
 # The native configurations build their own data set with their own
-# generators and show it. The aarch64 generators' pictures, meshes and music
-# are compared byte for byte with the host's, and the aarch64 show runs on
-# the host's data set (packing needs arj, a host program). A configuration
+# generators and show it. On aarch64 the floating-point and random tests
+# run under qemu (the target's own sin, cos, acos and rand), the
+# generators' pictures, meshes and music are compared byte for byte with the
+# host's, and the show runs on the host's data set (packing needs arj, a
+# host program). A configuration
 # that cannot be built or run here fails with the reason; none is skipped.
 # Trees go to build-port/<config>; what they need is installed first
 # (tools/install-deps.sh cross). JOBS sets the build's parallel jobs
@@ -105,10 +107,13 @@ aarch64() {
   # The host's data set, made by a plain Release build.
   targets=(quillon_data quillon_music)
   build host-data "$ref" -DCMAKE_BUILD_TYPE=Release || { fail "$c" "no host data set"; return 0; }
-  targets=(quillon picgen quillon_meshes quillon_music)
+  targets=(quillon picgen quillon_meshes quillon_music portability_tests)
   build "$c" "$tree" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/aarch64.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DQUILLON_ARM64_ROOT="$arm64_root" || return 0
+    -DQUILLON_ARM64_ROOT="$arm64_root" -DQUILLON_TESTS=ON || return 0
   local emu=(qemu-aarch64 -L "$arm64_root")
+  "${emu[@]}" "$tree/tests/portability/portability_tests" >"$work/unit.out" 2>&1 ||
+    { fail "$c" "the floating-point or random tests failed: $(grep -m3 'FAILED\|Failure' "$work/unit.out" | tr '\n' ' ')"; return 0; }
+  echo "$c: $(grep -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$work/unit.out"): passed"
   rm -rf "$work/pictures" && mkdir "$work/pictures"
   "${emu[@]}" "$tree/tools/picgen/picgen" "$work/pictures" >"$work/picgen.out" 2>&1 ||
     { fail "$c" "picgen failed under qemu"; return 0; }

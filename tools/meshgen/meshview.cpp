@@ -11,7 +11,7 @@
 #include "driver/demo.h"
 #include "engine/i32math.h"
 #include "engine/pipeline.h"
-#include "platform/png.h"
+#include "platform/output/png.h"
 
 namespace {
 

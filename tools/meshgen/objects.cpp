@@ -353,65 +353,78 @@ MeshFile knot() {
   return {"zorbel.7", {{220, 440}}, {m}, 20, 76};
 }
 
-// zorbel.8: an oval medallion, relief on both faces (a five-pointed star on
-// a boss, inside a raised border), then sixteen rays around it and a jewel
-// through its middle. Scale 20; the part rocks it between its two faces, and
-// textures it flat along z within x -34..31, y -51..49 (engine frame).
+// zorbel.8: an oval medallion facing the viewer, scale 20, then sixteen rays
+// around it and a jewel on its star. The part turns it so that the file's +x
+// points at the viewer at its rest angle (phix 192, the z turn fixed at 191),
+// with the file's -y to the right and -z down the screen, and rocks it from
+// there by up to 93 degrees about the screen's horizontal. Built here with x
+// toward the viewer, y to the right and z up (the writer turns y around).
+// The texture is laid on flat in the file's x and y, so that depth picks the
+// picture's column: the part's box allows x -34..31 and y -51..49 at scale
+// 20; the rays reach across the box, the relief from -24 to 30 in depth.
 MeshFile medallion() {
-  const double cx = -0.075, cy = 0.05, ax = 1.12, ay = 1.88;
-  const int counts[8] = {1, 8, 15, 22, 30, 37, 43, 49};
-  auto relief = [](double rho, double th) {
-    const double star = 0.5 + 0.5 * std::cos(5 * th);
-    // A lens thick enough to show a body while the part rocks it edge-on.
-    const double body = 0.38 * (1 - rho * rho);
-    const double boss = 0.3 * std::exp(-rho * rho / 0.05);
-    const double points = 0.2 * star * star * std::exp(-std::pow((rho - 0.38) / 0.2, 2));
-    const double border = 0.12 * std::exp(-std::pow((rho - 6.0 / 7) / 0.08, 2));
-    return body + boss + points + border;
+  const double ay = 2.15, az = 2.9, y0 = 0.05;  // the oval, centred in the box
+  // A point at radius r (a fraction of the oval) and angle a from the top.
+  auto at = [&](double r, double a, double depth) {
+    return V3{depth, ay * r * std::sin(a) + y0, az * r * std::cos(a)};
   };
-  Mesh sheets;
-  for (int side = 0; side < 2; ++side) {
-    // The face toward -z is seen with +x up the screen, the one toward +z
-    // with -x up: each star points up on its own face.
-    const double sgn = side == 0 ? 1 : -1, turn = side == 0 ? PI : 0;
-    std::vector<std::vector<int>> rings;
-    for (int k = 0; k < 8; ++k) {
-      std::vector<int> r;
-      const double rho = k / 7.0;
-      for (int j = 0; j < counts[k]; ++j) {
-        const double a = 2 * PI * (j + 0.5 * (k & 1)) / counts[k];
-        const double z = k == 7 ? 0 : sgn * relief(rho, a - turn);
-        r.push_back(sheets.add_vertex({cx + ax * rho * std::cos(a), cy + ay * rho * std::sin(a), z}));
-      }
-      rings.push_back(r);
-    }
-    for (int j = 0; j < counts[1]; ++j) {
-      const std::vector<int>& r = rings[1];
-      if (side == 0)
-        sheets.tri(rings[0][0], r[j], r[(j + 1) % r.size()]);
-      else
-        sheets.tri(rings[0][0], r[(j + 1) % r.size()], r[j]);
-    }
-    for (int k = 1; k + 1 < 8; ++k) band(sheets, rings[k], rings[k + 1], true, side == 1, 0.5 * (k & 1), 0.5 * ((k + 1) & 1));
+  // Body: a flat back, a wall that narrows a little toward the front, and the
+  // front: a bevel up from the rim to a flat band, then a field domed toward
+  // the middle. The front has no ridge of its own that the eye, close by,
+  // could see over onto faces the face pass drops. Front and back meet along
+  // the rim's front edge.
+  const double back = -1.2, rim = -0.35;
+  auto field = [](double r) { return -0.25 + 0.6 * (1 - r * r / (0.875 * 0.875)); };
+  const std::vector<Ring> body_rings = {
+      {{0, back}},
+      {{1.03, back}, 29, 0.5},
+      {{1.0, rim}, 29, 0},
+      {{1.0, rim}, 29, 0},
+      {{0.965, -0.29}, 36, 0.5},  // bevel and band
+      {{0.92, -0.26}, 40, 0},
+      {{0.875, field(0.875)}, 40, 0.5},
+      {{0.8, field(0.8)}, 36, 0},  // field
+      {{0.7, field(0.7)}, 32, 0.5},
+      {{0.6, field(0.6)}, 28, 0},
+      {{0.5, field(0.5)}, 24, 0.5},
+      {{0.4, field(0.4)}, 20, 0},
+      {{0.3, field(0.3)}, 14, 0.5},
+      {{0.15, field(0.15)}, 11, 0},
+      {{0, field(0)}},
+  };
+  Mesh body = revolve(body_rings, [&](int k, int, double a) {
+    const Ring& g = body_rings[k];
+    return at(g.p.x, a, g.p.y);
+  });
+  // A five-pointed star on the field, one point up, rising from its outline
+  // to its top. Each of its ten facets is a thin tetrahedron of its own,
+  // its fourth corner behind the facet's middle: the vertex normals of the
+  // facet's corners then lean back through it, and the part's light, which
+  // comes from behind, lights each facet by how it faces, so that the facets
+  // stand apart.
+  const double tip = 0.74, notch = 0.32, top = 1.3, lift = 0.05;
+  for (int k = 0; k < 10; ++k) {
+    const double a0 = PI / 5 * k, a1 = a0 + PI / 5;
+    const double r0 = k % 2 ? notch : tip, r1 = k % 2 ? tip : notch;
+    const V3 c = at(0, 0, top), p0 = at(r0, a0, field(r0) + lift), p1 = at(r1, a1, field(r1) + lift);
+    V3 n = unit(cross(p1 - c, p0 - c));
+    if (n.x < 0) n = n * -1.0;
+    // Three units behind at scale 20, so that truncation keeps the corner
+    // behind the facet.
+    body.append(tetra(c, p1, p0, (c + p0 + p1) * (1.0 / 3) - n * 0.15));
   }
+
+  // Rays: flat three-sided spikes from the wall, their base hidden in it,
+  // their points level with the rim's front edge.
   Mesh studs;
   for (int k = 0; k < 16; ++k) {
-    const double a = 2 * PI * (k + 0.5) / 16, d = 0.075;
-    auto rim = [&](double ang, double f) { return V3{cx + ax * f * std::cos(ang), cy + ay * f * std::sin(ang), 0}; };
-    V3 l = rim(a - d, 0.97), r = rim(a + d, 0.97);
-    l.z = r.z = -0.05;
-    const V3 tip{cx + 1.55 * std::cos(a), cy + 2.4 * std::sin(a), 0};
-    V3 ridge = rim(a, 0.95);
-    ridge.z = 0.1;
-    studs.append(tetra(r, l, ridge, tip));
+    const double a = 2 * PI * (k + 0.5) / 16, d = 0.07;
+    const V3 point{rim, 2.42 * std::sin(a) + y0, 3.9 * std::cos(a)};
+    studs.append(tetra(at(1.0, a - d, -0.65), at(1.0, a + d, -0.65), at(0.985, a, -0.2), point));
   }
-  Mesh jewel = bipyramid(12, 0.3, relief(0, 0) + 0.2);
-  jewel = transformed(jewel, [&](V3 p) {
-    const V3 q = rot_x(p, PI / 2);
-    return V3{q.x + cx, q.y + cy, q.z};
-  });
-  studs.append(jewel);
-  return {"zorbel.8", {{410, 718}, {78, 88}}, {sheets, studs}, 20};
+  // The jewel sits on the star's top, its axis toward the viewer.
+  studs.append(transformed(bipyramid(12, 0.22, 0.22), [&](V3 p) { return V3{top + p.y, p.z + y0, p.x}; }));
+  return {"zorbel.8", {{410, 718}, {78, 88}}, {body, studs}, 20};
 }
 
 // zorbel.9: a wobbling blob with three droplets, scale 35.

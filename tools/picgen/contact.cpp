@@ -14,7 +14,7 @@
 #include "gfx/gfxengin.h"
 #include "glyphs.h"
 #include "picture.h"
-#include "platform/png.h"
+#include "platform/output/png.h"
 
 namespace {
 // Reads a picture with the show's own PCX reader: decoded into page 0 at
