@@ -14,12 +14,14 @@
 #include "platform/host/files.h"
 #include "platform/host/findfile.h"
 #include "platform/host/signals.h"
+#include "platform/output/frame_png.h"
 #include "platform/output/record.h"
 #include "platform/output/trace.h"
 #include "platform/run/clock.h"
 #include "platform/run/exit.h"
 #include "platform/run/options.h"
 #include "platform/run/run.h"
+#include "platform/run/shown.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -128,11 +130,52 @@ static void music_start() {
   music_start_failed(player_load_dmf("fiction.dmf"), true);
   player_mastervolume(200);
   player_start_music();
+  run_music_started(player_seek);
+}
+
+// The part sequence.
+static const struct {
+  const char* name;
+  void (*run)();
+} sequence[] = {
+    {"Intro", Intro},
+    {"still", [] { still_picture("screen1.pcx"); }},
+    {"still", [] { still_picture("screen2.pcx"); }},
+    {"title", title},
+    {"clear", clear_page},
+    {"PhongPart", PhongPart},
+    {"quillonmetal", quillonmetal},
+    {"ship", ship},
+    {"TexMorph", TexMorph},
+    {"bowl", bowl},
+    {"MotionBlur", MotionBlur},
+    {"PicPart", PicPart},
+    {"clear", clear_page},
+    {"BumpPart", BumpPart},
+    {"PhongTex", PhongTex},
+    {"LivingVirus", LivingVirus},
+    {"EndPart", EndPart},
+};
+
+// Every step's name, as the trace's part field has them.
+static std::vector<std::string> step_names() {
+  std::vector<std::string> names{"setup", "start"};
+  for (const auto& s : sequence) names.push_back(s.name);
+  return names;
+}
+
+// Screenshots go where the program was started.
+static std::string start_dir() {
+  std::string d = host_absolute(".");
+  if (d.size() > 2 && d.compare(d.size() - 2, 2, "/.") == 0) d.resize(d.size() - 2);
+  return d;
 }
 
 int quillon_main(int argc, char** argv) {
   host_install_signals();
   parse_options(argc, argv);
+  run_declare_steps(step_names());
+  shown_on_write(write_frame_png, start_dir());
   if (opt.data_dir.empty()) opt.data_dir = default_data_dir(host_program_dir());
   if (!opt.data_dir.empty() && !host_chdir(opt.data_dir.c_str())) {
     std::fprintf(stderr, "quillon: can't change to the data directory %s\n", opt.data_dir.c_str());
@@ -174,28 +217,6 @@ int quillon_main(int argc, char** argv) {
   run_set_step("start");
   music_start();
 
-  static const struct {
-    const char* name;
-    void (*run)();
-  } sequence[] = {
-      {"Intro", Intro},
-      {"still", [] { still_picture("screen1.pcx"); }},
-      {"still", [] { still_picture("screen2.pcx"); }},
-      {"title", title},
-      {"clear", clear_page},
-      {"PhongPart", PhongPart},
-      {"quillonmetal", quillonmetal},
-      {"ship", ship},
-      {"TexMorph", TexMorph},
-      {"bowl", bowl},
-      {"MotionBlur", MotionBlur},
-      {"PicPart", PicPart},
-      {"clear", clear_page},
-      {"BumpPart", BumpPart},
-      {"PhongTex", PhongTex},
-      {"LivingVirus", LivingVirus},
-      {"EndPart", EndPart},
-  };
   for (const auto& s : sequence) {
     run_set_step(s.name);
     s.run();

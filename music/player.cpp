@@ -179,6 +179,14 @@ void player_render(int16_t* lr, size_t frames) {
   render_locked(lr, frames);
 }
 
+void player_seek(double seconds) {
+  std::lock_guard<std::mutex> g(kit);
+  if (!mod || seconds <= 0) return;
+  double length = openmpt_module_get_duration_seconds(mod);
+  if (length > 0) seconds = std::fmod(seconds, length);
+  openmpt_module_set_position_seconds(mod, seconds);
+}
+
 bool player_device_open() { return host_audio_is_open(); }
 
 void handle_player_error(int code) {

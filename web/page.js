@@ -97,9 +97,10 @@
     const args = ["--data", "/data"];
     if (headless) args.push("--headless");
     else args.push("--scale", "1");
-    // The program has no pace without --fps; the page's default is 30.
+    // The page's default is 30 (the program's own in a window); a window
+    // is told even 0, which is no limit there.
     const pace = fps !== null ? fps : headless ? "0" : "30";
-    if (pace !== "0") args.push("--fps", pace);
+    if (pace !== "0" || !headless) args.push("--fps", pace);
     if (tracing) args.push("--trace", tracePath);
     status.textContent = headless ? "running headless" : "playing";
     window.quillonStarted = performance.now();

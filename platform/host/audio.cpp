@@ -4,8 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -13,8 +15,13 @@ namespace {
 SDL_AudioDeviceID device = 0;
 bool audio_subsystem = false;
 void (*fill_fn)(int16_t*, size_t) = nullptr;
+bool paused = false;
+std::atomic<bool> muted{false};
 
-void audio_callback(void*, Uint8* stream, int len) { fill_fn(reinterpret_cast<int16_t*>(stream), size_t(len) / 4); }
+void audio_callback(void*, Uint8* stream, int len) {
+  fill_fn(reinterpret_cast<int16_t*>(stream), size_t(len) / 4);
+  if (muted) std::memset(stream, 0, size_t(len));
+}
 
 // While the system's audio output starts: TEMP is the show's extraction
 // directory, but the sound server's client library also reads it (to make
@@ -71,7 +78,7 @@ bool host_audio_open(int rate, void (*fill)(int16_t* lr, size_t frames)) {
     host_audio_close();
     return false;
   }
-  SDL_PauseAudioDevice(device, 0);
+  SDL_PauseAudioDevice(device, paused ? 1 : 0);
   return true;
 }
 
@@ -87,3 +94,12 @@ void host_audio_close() {
 }
 
 bool host_audio_is_open() { return device != 0; }
+
+void host_audio_pause(bool p) {
+  paused = p;
+  if (device) SDL_PauseAudioDevice(device, p ? 1 : 0);
+}
+
+void host_audio_mute(bool m) { muted = m; }
+
+bool host_audio_muted() { return muted; }

@@ -12,3 +12,8 @@ bool host_audio_open(int rate, void (*fill)(int16_t* lr, size_t frames));
 // Stops the pulling and closes the output. Safe when not open.
 void host_audio_close();
 bool host_audio_is_open();
+// Pause stops the pulling (the music holds its place); mute keeps pulling
+// but plays silence (the music goes on unheard).
+void host_audio_pause(bool paused);
+void host_audio_mute(bool muted);
+bool host_audio_muted();

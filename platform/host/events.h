@@ -1,19 +1,33 @@
 // The host's input events, already in the PC's terms: a key is the bytes
 // its keyboard controller would deliver, so the run never sees the host's
-// own key codes (and another host only has to produce the same bytes).
+// own key codes (and another host only has to produce the same bytes). The
+// viewer's keys (pause, screenshot, quit, ...) arrive as commands instead
+// and never as key bytes.
 #pragma once
 #include <cstdint>
 
+enum class host_command {
+  none,
+  pause,       // Space or P: pause or resume
+  step,        // . : the next frame while paused
+  screenshot,  // F12
+  quit,        // Q or Ctrl+Q
+  mute,        // M
+  fit,         // F11 or Alt+S: whole-multiple or fit scaling
+  fullscreen,  // Alt+Enter
+};
+
 struct host_event {
-  enum kind_t { quit, key } kind;
+  enum kind_t { quit, key, command } kind;
   // For keys:
   bool press;
   bool repeat;  // the host's auto-repeat of a held key
-  bool alt;     // an Alt key is held
   int nbytes;   // 0 for keys a PC keyboard does not have
   uint8_t bytes[2];
+  host_command cmd;  // for commands
 };
 
 // Takes the next pending event; false when there is none. Does nothing
-// (false) while the host's video has not started.
+// (false) while the host's video has not started. Expose and resize events
+// are handled here (the frame on screen is drawn again) and not passed on.
 bool host_poll_event(host_event* e);

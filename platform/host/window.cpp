@@ -9,6 +9,9 @@ static SDL_Window* window = nullptr;
 static SDL_Renderer* renderer = nullptr;
 static SDL_Texture* texture = nullptr;
 static bool fullscreen = false;
+static bool fit = false;
+static int scale = 1;
+static int vsync_hz = 0;
 
 bool host_video_start() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -27,26 +30,57 @@ void host_video_stop() {
 
 bool host_video_started() { return video_started; }
 
-static int fitting_scale() {
+// The room a window has on the desktop, less the window manager's frame.
+static bool usable_room(int* w, int* h) {
   SDL_Rect usable;
-  int best = 2;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    // Leave room for the window frame.
-    while (best > 1 && (640 * best > usable.w || 480 * best + 40 > usable.h)) --best;
-  }
-  return best;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return false;
+  *w = usable.w;
+  *h = usable.h - 40;
+  return true;
 }
 
-bool host_window_open(int scale, bool want_fullscreen) {
+static int largest_fitting_scale(int wanted) {
+  int w, h, s = wanted;
+  if (usable_room(&w, &h))
+    while (s > 1 && (640 * s > w || 480 * s > h)) --s;
+  return s;
+}
+
+// The window's size for the current mode: whole multiples, or the largest
+// 4:3 rectangle of the desktop.
+static void window_size(int* w, int* h) {
+  *w = 640 * scale;
+  *h = 480 * scale;
+  int rw, rh;
+  if (fit && usable_room(&rw, &rh)) {
+    int by_height = rh / 3, by_width = rw / 4;
+    int unit = by_height < by_width ? by_height : by_width;
+    if (unit >= 160) {
+      *w = unit * 4;
+      *h = unit * 3;
+    }
+  }
+}
+
+static void apply_scaling() {
+  SDL_RenderSetLogicalSize(renderer, 640, 480);
+  SDL_RenderSetIntegerScale(renderer, fit ? SDL_FALSE : SDL_TRUE);
+}
+
+bool host_window_open(const host_window_config& cfg) {
   if (window) return true;
-  if (!scale) scale = fitting_scale();
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (want_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window = SDL_CreateWindow("Quillon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale, flags);
+  fit = cfg.fit;
+  scale = cfg.scale ? largest_fitting_scale(cfg.scale) : largest_fitting_scale(2);
+  if (cfg.scale && scale != cfg.scale)
+    std::fprintf(stderr, "quillon: a window of scale %d does not fit the desktop, using scale %d\n", cfg.scale, scale);
+  int w, h;
+  window_size(&w, &h);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (cfg.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  window = SDL_CreateWindow("Quillon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer) {
-    SDL_RenderSetLogicalSize(renderer, 640, 480);
-    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    apply_scaling();
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
   }
   if (!texture) {
@@ -54,7 +88,17 @@ bool host_window_open(int scale, bool want_fullscreen) {
     host_window_close();
     return false;
   }
-  fullscreen = want_fullscreen;
+  // Waiting for the refresh is only worth it when the display says how
+  // often that is: the pace divides it into whole refreshes per frame. A
+  // display that does not tell (a virtual one) is paced by the clock alone.
+  vsync_hz = 0;
+  SDL_DisplayMode mode;
+  if (cfg.vsync && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 && mode.refresh_rate > 0 &&
+      SDL_RenderSetVSync(renderer, 1) == 0) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC)) vsync_hz = mode.refresh_rate;
+  }
+  fullscreen = cfg.fullscreen;
   SDL_ShowCursor(SDL_DISABLE);
   return true;
 }
@@ -66,9 +110,20 @@ void host_window_close() {
   texture = nullptr;
   renderer = nullptr;
   window = nullptr;
+  vsync_hz = 0;
 }
 
 bool host_window_is_open() { return window != nullptr; }
+
+int host_window_vsync_hz() { return vsync_hz; }
+
+void host_window_redraw() {
+  if (!texture) return;
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  SDL_RenderPresent(renderer);
+}
 
 void host_window_show(const uint8_t* px, const uint8_t* dac) {
   if (!texture) return;
@@ -87,14 +142,24 @@ void host_window_show(const uint8_t* px, const uint8_t* dac) {
     }
     SDL_UnlockTexture(texture);
   }
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-  SDL_RenderPresent(renderer);
+  host_window_redraw();
 }
 
 void host_window_toggle_fullscreen() {
   if (!window) return;
   fullscreen = !fullscreen;
   SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void host_window_toggle_fit() {
+  if (!window) return;
+  fit = !fit;
+  apply_scaling();
+  if (!fullscreen) {
+    int w, h;
+    window_size(&w, &h);
+    SDL_SetWindowSize(window, w, h);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  host_window_redraw();
 }

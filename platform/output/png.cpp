@@ -8,12 +8,18 @@
 #include <png.h>
 
 namespace {
+// libpng's own handlers print to standard error; the writer's caller reports
+// a failure in one line of its own, so libpng's errors only end the write and
+// its warnings are dropped.
+[[noreturn]] void png_fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void png_quiet(png_structp, png_const_charp) {}
+
 // libpng reports a failure through longjmp: nothing that needs a destructor
 // is created between the setjmp and the end of the write.
 bool write_file(FILE* f, int w, int h, int color_type, int channels, const uint8_t* px, const png_color* plte) {
   std::vector<png_bytep> rows(static_cast<size_t>(h));
   for (int y = 0; y < h; ++y) rows[size_t(y)] = const_cast<png_bytep>(px + size_t(y) * size_t(w) * channels);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail, png_quiet);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info || setjmp(png_jmpbuf(png))) {

@@ -1,7 +1,7 @@
 #include "platform/output/trace.h"
 
 #include "platform/output/bench.h"
-#include "platform/output/png.h"
+#include "platform/output/frame_png.h"
 #include "platform/output/record.h"
 #include "platform/output/sheet.h"
 #include "platform/run/options.h"
@@ -46,7 +46,7 @@ struct dump_sink : frame_sink {
     if (!want) return;
     char name[32];
     std::snprintf(name, sizeof name, "/%06ld.png", fi.n);
-    if (!write_png_indexed(opt.dump_dir + name, 640, 480, fi.pixels, fi.dac))
+    if (!write_frame_png(opt.dump_dir + name, fi.pixels, fi.dac))
       std::fprintf(stderr, "quillon: can't write %s%s\n", opt.dump_dir.c_str(), name);
   }
 };

@@ -16,14 +16,17 @@ void sys_clock_advance(unsigned ms) { virtual_ms += ms; }
 
 void delay(unsigned ms) {
   run_wait(ms);
-  if (run_headless()) {
-    sys_clock_advance(ms);
-    sys_check_signals();
+  if (run_headless() || run_skipping()) {
+    if (run_headless()) sys_clock_advance(ms);
+    events_pump();
     return;
   }
   unsigned long long end = host_ticks_ms() + ms;
   for (;;) {
     events_pump();
+    // A pause stops the wait's clock too.
+    unsigned long long held_from = host_ticks_ms();
+    if (events_hold()) end += host_ticks_ms() - held_from;
     unsigned long long now = host_ticks_ms();
     if (now >= end) break;
     unsigned long long left = end - now;

@@ -1,21 +1,56 @@
 #include "platform/run/events.h"
 
+#include "platform/host/audio.h"
+#include "platform/host/clock.h"
 #include "platform/host/events.h"
 #include "platform/host/window.h"
 #include "platform/machine/dos.h"
 #include "platform/run/exit.h"
 #include "platform/run/options.h"
+#include "platform/run/pace.h"
+#include "platform/run/shown.h"
 
 #include <cstdio>
 
 static bool keyboard_ready = false;
 static size_t next_key = 0;
+// Escape as the window's keyboard and as the script last left it.
+static bool window_escape = false, script_escape = false;
+static bool paused = false, step_asked = false, pause_after_frame = false;
 
-static void deliver_key(int scancode, bool press) { kbd_deliver(uint8_t(press ? scancode : (scancode | 0x80))); }
+constexpr int scan_escape = 1;
+// A key held longer than this is held, not tapped (a keyboard's usual delay
+// before it repeats).
+constexpr unsigned tap_ms = 500;
 
-// Enter on the main block (0x1C) or the keypad (0xE0 0x1C).
-static bool is_enter(const host_event& e) {
-  return (e.nbytes == 1 && e.bytes[0] == 0x1C) || (e.nbytes == 2 && e.bytes[0] == 0xE0 && e.bytes[1] == 0x1C);
+static void deliver_key(int scancode, bool press) {
+  if (scancode == scan_escape) script_escape = press;
+  kbd_deliver(uint8_t(press ? scancode : (scancode | 0x80)));
+}
+
+static void set_paused(bool p) {
+  paused = p;
+  host_audio_pause(p);
+}
+
+static void command(host_command c) {
+  switch (c) {
+    case host_command::pause:
+      set_paused(!paused);
+      pause_after_frame = false;
+      break;
+    case host_command::step:
+      if (paused) step_asked = true;
+      break;
+    case host_command::screenshot: shown_screenshot(); break;
+    case host_command::quit:
+      std::fprintf(stderr, "quillon: quit, ending the show\n");
+      sys_exit(0);
+    case host_command::mute: host_audio_mute(!host_audio_muted()); break;
+    case host_command::fit: host_window_toggle_fit(); break;
+    case host_command::fullscreen: host_window_toggle_fullscreen(); break;
+    case host_command::none: break;
+  }
 }
 
 void events_pump() {
@@ -25,13 +60,35 @@ void events_pump() {
       std::fprintf(stderr, "quillon: window closed, ending the show\n");
       sys_exit(0);
     }
-    if (e.press && e.alt && is_enter(e)) {
-      if (!e.repeat) host_window_toggle_fullscreen();
-      continue;  // Alt+Enter belongs to the window, not to the show
+    if (e.kind == host_event::command) {
+      command(e.cmd);
+      continue;
     }
+    if (e.nbytes == 1 && (e.bytes[0] & 0x7F) == scan_escape) window_escape = !(e.bytes[0] & 0x80);
     for (int i = 0; i < e.nbytes; ++i) kbd_deliver(e.bytes[i]);
   }
   sys_check_signals();
+}
+
+bool events_hold() {
+  if (!paused) return false;
+  while (paused && !step_asked) {
+    events_pump();
+    host_sleep_ms(10);
+  }
+  if (step_asked) {
+    step_asked = false;
+    paused = false;  // for one frame; the music stays paused
+    pause_after_frame = true;
+  }
+  pace_restart();
+  return true;
+}
+
+void events_presented() {
+  if (!pause_after_frame) return;
+  pause_after_frame = false;
+  paused = true;
 }
 
 void keys_due(long presents) {
@@ -40,6 +97,19 @@ void keys_due(long presents) {
     const key_event& k = opt.keys[next_key++];
     deliver_key(k.scancode, k.press);
   }
+}
+
+void keys_step_begins(long presents) {
+  events_pump();
+  if (window_escape) {
+    unsigned long long until = host_ticks_ms() + tap_ms;
+    while (window_escape && host_ticks_ms() < until) {
+      host_sleep_ms(5);
+      events_pump();
+    }
+    pace_restart();
+  }
+  if (script_escape) keys_due(presents + 1);
 }
 
 void keys_ready(bool headless) {

@@ -1,9 +1,10 @@
 // Input for the show: the host's events and the key script, both delivered
-// to the emulated keyboard controller, and the signals that end the show.
+// to the emulated keyboard controller, the viewer's commands (pause, step,
+// screenshot, quit, mute, scaling), and the signals that end the show.
 #pragma once
 
-// Takes the pending host events (window closed, keys, Alt+Enter) and
-// leaves on a signal. Called where the show presents or waits.
+// Takes the pending host events and leaves on a signal. Called wherever the
+// show presents, waits or begins a step, and while a part sets up.
 void events_pump();
 // The keyboard handler is in place; keys scripted for "before the first
 // read" are delivered. A headless run without a script accepts the setup
@@ -11,3 +12,15 @@ void events_pump();
 void keys_ready(bool headless);
 // Delivers the scripted keys due after the given presentation.
 void keys_due(long presents);
+// A step of the sequence begins after `presents` presentations. The keys
+// reach the table before its set-up reads anything, and a tap of Escape
+// that ended the step before is let go first: a key still down from the
+// window is waited for up to a keyboard's repeat delay (a key held longer
+// is held, and skips on), and a script holding Escape has the events of the
+// next presentation taken at once.
+void keys_step_begins(long presents);
+// While the viewer has paused the show: takes events and keeps the window
+// drawn until it is resumed or one frame is stepped. True when it held.
+bool events_hold();
+// Called after each presentation: a stepped frame pauses the show again.
+void events_presented();

@@ -16,10 +16,19 @@ options opt;
 static const char usage_text[] =
     "usage: quillon [options]\n"
     "  --headless            no window and no sound (a virtual clock runs the waits)\n"
-    "  --fps N               present at most N frames a second (default: no limit)\n"
-    "  --scale N             window scale factor (default 2, or the largest that fits)\n"
+    "  --fps N               frames a second in a window (default 30, 1 to 1000; 0: no limit);\n"
+    "                        headless runs are unpaced unless --fps is given\n"
+    "  --scale N|fit         window scale: a whole multiple (default 2, or the largest that\n"
+    "                        fits), or fit: the largest 4:3 size\n"
+    "  --part NAME           start at this step (a name of the trace's part field; still:2\n"
+    "                        is the second still); the steps before it run unseen. --part\n"
+    "                        list prints the names\n"
     "  --fullscreen          start in fullscreen (Alt+Enter toggles)\n"
-    "  --keys FILE           scripted key input: lines 'N press|release KEY'\n"
+    "  --keys FILE           scripted key input: lines 'N press|release KEY'; an event\n"
+    "                        takes effect right after presentation N (0: before the first\n"
+    "                        key read). When a step begins while the script holds Escape,\n"
+    "                        the events of presentation N+1 are taken at once, so 'N press\n"
+    "                        esc' and 'N+1 release esc' is a tap that ends one part\n"
     "  --trace FILE          write a JSON Lines trace of every presentation\n"
     "  --dump DIR            write presented frames as DIR/NNNNNN.png\n"
     "  --dump-at N,N,...     ... only these presentations\n"
@@ -32,7 +41,14 @@ static const char usage_text[] =
     "  --sheet FILE.png      write a contact sheet of the show at the end of the run\n"
     "  --bench               run headless and print the time of every step\n"
     "  --bench-json FILE     with --bench: also write the figures as JSON\n"
-    "  --help, --version\n";
+    "  --help, --version\n"
+    "keys in the window:\n"
+    "  setup screen: Up/Down choose the row, Left/Right change it, Enter or Escape start\n"
+    "  Escape        ends the running part (a tap: that part; held: the parts go by)\n"
+    "  Space, P      pause and resume (music too)   .   next frame while paused\n"
+    "  F12           screenshot quillon-NNNNNN.png into the current directory\n"
+    "  M             mute or unmute the music       Q, Ctrl+Q   quit\n"
+    "  F11, Alt+S    whole-multiple or fit scaling  Alt+Enter   fullscreen\n";
 
 [[noreturn]] static void usage(const char* why) {
   if (why) std::fprintf(stderr, "quillon: %s\n", why);
@@ -54,6 +70,12 @@ static long to_long(const char* s, long lo, long hi, const char* what) {
     usage(msg);
   }
   return v;
+}
+
+// --scale N (a whole multiple) or --scale fit.
+static void parse_scale(const char* v) {
+  if (!std::strcmp(v, "fit")) opt.scale_fit = true;
+  else opt.scale = int(to_long(v, 1, 16, "--scale"));
 }
 
 static int key_by_name(const std::string& k) {
@@ -110,8 +132,11 @@ void parse_options(int argc, char** argv) {
     };
     if (!std::strcmp(a, "--headless")) opt.headless = true;
     else if (!std::strcmp(a, "--fullscreen")) opt.fullscreen = true;
-    else if (!std::strcmp(a, "--fps")) opt.fps = int(to_long(value(a), 1, 1000, a));
-    else if (!std::strcmp(a, "--scale")) opt.scale = int(to_long(value(a), 1, 16, a));
+    else if (!std::strcmp(a, "--fps")) {
+      opt.fps = int(to_long(value(a), 0, 1000, a));
+      opt.fps_set = true;
+    } else if (!std::strcmp(a, "--scale")) parse_scale(value(a));
+    else if (!std::strcmp(a, "--part")) opt.part = value(a);
     else if (!std::strcmp(a, "--keys")) {
       std::string err;
       opt.have_keys = true;

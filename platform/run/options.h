@@ -13,8 +13,11 @@ struct key_event {
 struct options {
   bool headless = false;
   bool fullscreen = false;
-  int fps = 0;     // 0: no limit
-  int scale = 0;   // 0: default
+  int fps = 0;           // with fps_set: 0 no limit; without: the run's default
+  bool fps_set = false;
+  int scale = 0;         // 0: default
+  bool scale_fit = false;  // --scale fit
+  std::string part;      // --part: the step to start at
   bool have_keys = false;
   std::vector<key_event> keys;
   std::string trace;

@@ -8,7 +8,9 @@
 #include "platform/run/exit.h"
 #include "platform/run/options.h"
 #include "platform/run/pace.h"
+#include "platform/run/shown.h"
 #include "platform/run/sink.h"
+#include "platform/run/start_at.h"
 
 #include <cstdio>
 #include <string>
@@ -18,10 +20,18 @@ static std::string step;
 static long step_presents = 0;
 static long presents = 0;
 static bool finished = false;
+// The window's frames a second when none are asked for: the rate of a
+// recording, about what the show's own machines managed.
+constexpr int window_fps = 30;
 
 bool run_headless() { return headless; }
 long run_presents() { return presents; }
 const char* run_step() { return step.c_str(); }
+
+int run_fps() {
+  if (!headless) return opt.fps_set ? opt.fps : window_fps;
+  return opt.record.empty() && !opt.bench ? opt.fps : 0;
+}
 
 // The video BIOS entered or left the graphics mode: the window follows.
 static void mode_changed(bool graphics) {
@@ -30,7 +40,12 @@ static void mode_changed(bool graphics) {
     return;
   }
   if (headless || host_window_is_open()) return;
-  if (!host_window_open(opt.scale, opt.fullscreen)) headless = true;
+  host_window_config cfg;
+  cfg.scale = opt.scale;
+  cfg.fit = opt.scale_fit;
+  cfg.fullscreen = opt.fullscreen;
+  cfg.vsync = run_fps() > 0;
+  if (!host_window_open(cfg)) headless = true;
 }
 
 void run_start() {
@@ -45,23 +60,62 @@ void run_keyboard_ready() {
   keys_due(presents);
 }
 
+// Holds the frame until its time and shows it. With the display's refresh a
+// whole multiple of the pace, the refresh is the clock: the frame is shown
+// for exactly that many refreshes.
+static void show_paced(const uint8_t* px, const uint8_t* dac) {
+  int fps = run_fps();
+  int hz = host_window_vsync_hz();
+  int refreshes = fps > 0 && hz > 0 ? (hz + fps / 2) / fps : 0;
+  if (refreshes > 0 && refreshes * fps * 50 >= hz * 49 && refreshes * fps * 50 <= hz * 51) {
+    host_window_show(px, dac);
+    for (int k = 1; k < refreshes; ++k) host_window_redraw();
+    return;
+  }
+  if (fps > 0) pace_frame(fps);
+  host_window_show(px, dac);
+}
+
 void run_frame_presented(int view_page, int view_x, int view_y) {
   ++presents;
-  const uint8_t* px = vesa_frame();
-  const uint8_t* dac = dac_state();
-  frame_info fi{presents, step.c_str(), step_presents, view_page, view_x, view_y, px, dac};
-  ++step_presents;
-  sinks_present(fi);
-  if (!headless) host_window_show(px, dac);
+  if (start_at_skipping()) {
+    ++step_presents;
+    start_at_presented();
+  } else {
+    const uint8_t* px = vesa_frame();
+    const uint8_t* dac = dac_state();
+    frame_info fi{presents, step.c_str(), step_presents, view_page, view_x, view_y, px, dac};
+    ++step_presents;
+    sinks_present(fi);
+    if (!headless) {
+      show_paced(px, dac);
+      shown_keep(presents, px, dac);
+    } else if (run_fps() > 0) {
+      pace_frame(run_fps());
+    }
+    events_presented();
+  }
   host_presented();
-  if (opt.fps && opt.record.empty() && !opt.bench) pace_frame(opt.fps);
   events_pump();
+  events_hold();
   keys_due(presents);
 }
 
-void run_event(const char* json_line) { sinks_event(json_line); }
+bool run_skipping() { return start_at_skipping(); }
+
+void run_music_started(void (*seek)(double)) { start_at_music_started(seek); }
+
+void run_declare_steps(const std::vector<std::string>& names) { start_at_declare(names); }
+
+void run_event(const char* json_line) {
+  if (!start_at_skipping()) sinks_event(json_line);
+}
 
 void run_wait(unsigned ms) {
+  if (start_at_skipping()) {
+    start_at_waited(ms);
+    return;
+  }
   char line[64];
   std::snprintf(line, sizeof line, "{\"ev\":\"delay\",\"ms\":%u}", ms);
   run_event(line);
@@ -69,7 +123,7 @@ void run_wait(unsigned ms) {
 }
 
 static void end_step() {
-  if (step.empty()) return;
+  if (step.empty() || start_at_skipping()) return;
   char line[128];
   std::snprintf(line, sizeof line, "{\"ev\":\"part\",\"part\":\"%s\",\"presents\":%ld}", step.c_str(), step_presents);
   run_event(line);
@@ -80,6 +134,10 @@ void run_set_step(const char* name) {
   end_step();
   step = name;
   step_presents = 0;
+  // The music's pace: the window's or a recording's frames a second.
+  int music_fps = run_fps() ? run_fps() : !opt.record.empty() ? (opt.fps ? opt.fps : 30) : 0;
+  if (start_at_step(name, music_fps)) pace_restart();
+  keys_step_begins(presents);
 }
 
 void run_finish(int code) {
@@ -88,7 +146,7 @@ void run_finish(int code) {
   end_step();
   char line[64];
   std::snprintf(line, sizeof line, "{\"ev\":\"exit\",\"code\":%d}", code);
-  run_event(line);
+  sinks_event(line);
   sinks_finish(code);
   host_video_stop();
 }

@@ -2,13 +2,19 @@
 // to the sinks and to the window, and the end of it all. The show's code
 // reaches the platform through here (and through clock.h for its waits).
 #pragma once
+#include <string>
+#include <vector>
 
 // Decides on a window or headless (the options, and whether the host has a
 // display). Called once at start-up.
 void run_start();
+// The names of the steps of the sequence in their order (as the trace's
+// part field has them), told by the program before run_start. Checks
+// --part against them; --part list prints them and ends the program.
+void run_declare_steps(const std::vector<std::string>& names);
 // Called by the presentation path after each frame reached video memory:
-// the sinks see it, the window shows it, the pace holds it, pending events
-// and scripted keys are taken.
+// the sinks see it, the window shows it when its time on the pace comes,
+// pending events and scripted keys are taken.
 void run_frame_presented(int view_page, int view_x, int view_y);
 // The running step of the sequence; ends the one before it.
 void run_set_step(const char* name);
@@ -24,3 +30,12 @@ bool run_headless();
 long run_presents();
 // The keyboard handler has been installed: scripted keys may flow.
 void run_keyboard_ready();
+// Frames a second the run presents at (0: as fast as it goes).
+int run_fps();
+// True while the steps before --part's step run: nothing is presented and
+// nothing waits.
+bool run_skipping();
+// The music has started (right after the current presentation). When
+// --part's step is reached, seek is told how far into the music the show
+// would be at its pace by then.
+void run_music_started(void (*seek)(double seconds));

@@ -103,7 +103,10 @@ TEST(Show, CommandLine) {
   } cases[] = {
       {"--bogus", 2, "usage: quillon"},
       {"--fps", 2, "needs a value"},
-      {"--fps 0", 2, "bad value"},
+      {"--fps 1001", 2, "bad value"},
+      {"--scale 0", 2, "bad value"},
+      {"--part nowhere", 2, "no step 'nowhere'"},
+      {"--fps 0 --scale fit --part list", 0, "\nstill:2\n"},
       {"--dump-every 3", 2, "need --dump"},
       {"--help", 0, "--trace FILE"},
       {"--version", 0, "quillon "},

@@ -8,9 +8,10 @@ bin=$1 data=$2 xpoke=$3
 export TEMP=$work/temp
 mkdir -p "$TEMP"
 
-# Escape held: the setup screen is skipped and the parts that test it end at once.
+# Escape held: the setup screen is skipped and the parts that test it end at
+# once; unpaced, so the first still picture comes soon.
 echo "0 press esc" >"$work/keys"
-"$bin" --data "$data" --keys "$work/keys" --trace "$work/t.jsonl" --scale 2 >"$work/out" 2>&1 &
+"$bin" --data "$data" --keys "$work/keys" --trace "$work/t.jsonl" --scale 2 --fps 0 >"$work/out" 2>&1 &
 show=$!
 "$xpoke" wait Quillon
 size=$("$xpoke" size Quillon)
