@@ -67,6 +67,14 @@ struct Launch {
   bool hangup_ignored = false;  // started as nohup starts it
   int signal = 0;
   std::function<bool()> signal_when;  // polled until it holds
+  std::string tag;  // runs at the same time: trace<tag>, stdout<tag>.txt, stderr<tag>.txt
+};
+
+// A run of the show under way.
+struct Running {
+  pid_t pid;
+  Launch launch;
+  bool signalled = false;
 };
 
 // A work directory with a copy of the data set and an empty TEMP.
@@ -88,11 +96,18 @@ struct Scene {
     data_before = snapshot(data);
   }
 
+  std::string trace_of(const Launch& l) const { return work + "/trace" + l.tag; }
+
   // The show headless on the data copy; Escape held unless args say
   // otherwise, so the parts that test it end at once.
   Outcome run(Launch l) {
+    Running r = start(std::move(l));
+    return wait(r);
+  }
+
+  Running start(Launch l) {
     if (!l.temp) l.temp = temp;
-    std::vector<std::string> argv{QUILLON_BIN, "--headless", "--data", data, "--trace", work + "/trace"};
+    std::vector<std::string> argv{QUILLON_BIN, "--headless", "--data", data, "--trace", trace_of(l)};
     if (l.args.empty()) l.args = {"--keys", work + "/esc"};
     argv.insert(argv.end(), l.args.begin(), l.args.end());
     // What the run must leave as it is: the scene as first run, or as the
@@ -100,7 +115,7 @@ struct Scene {
     if (temp_before.empty() && data_before.empty()) freeze();
 
     // A trace of an earlier run must not satisfy signal_when.
-    fs::remove(work + "/trace");
+    fs::remove(trace_of(l));
     std::fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
@@ -121,7 +136,9 @@ struct Scene {
         rlimit r{l.fsize, l.fsize};
         setrlimit(RLIMIT_FSIZE, &r);
       }
-      if (!freopen("stdout.txt", "w", stdout) || !freopen("stderr.txt", "w", stderr)) _exit(126);
+      if (!freopen(("stdout" + l.tag + ".txt").c_str(), "w", stdout) ||
+          !freopen(("stderr" + l.tag + ".txt").c_str(), "w", stderr))
+        _exit(126);
       if (l.stdout_unread) {
         int p[2];
         if (pipe(p) != 0 || dup2(p[1], 1) < 0) _exit(126);
@@ -138,9 +155,16 @@ struct Scene {
       execv(a[0], a.data());
       _exit(127);
     }
+    return Running{pid, std::move(l)};
+  }
+
+  // Waits for the run to end, sending its signal when due.
+  Outcome wait(Running& r) {
+    const Launch& l = r.launch;
+    const pid_t pid = r.pid;
     Outcome o;
     int st = 0;
-    bool signalled = false;
+    bool& signalled = r.signalled;
     auto deadline = std::chrono::steady_clock::now() + 60s;
     for (;;) {
       pid_t w = waitpid(pid, &st, WNOHANG);
@@ -162,9 +186,9 @@ struct Scene {
     }
     if (WIFEXITED(st)) o.code = WEXITSTATUS(st);
     EXPECT_FALSE(WIFSIGNALED(st)) << "ended by signal " << WTERMSIG(st);
-    o.out = slurp(work + "/stdout.txt");
-    o.err = slurp(work + "/stderr.txt");
-    o.trace = support::read_lines(work + "/trace");
+    o.out = slurp(work + "/stdout" + l.tag + ".txt");
+    o.err = slurp(work + "/stderr" + l.tag + ".txt");
+    o.trace = support::read_lines(trace_of(l));
     return o;
   }
 };
@@ -203,8 +227,9 @@ inline void expect_clean_end(Scene& s, const Outcome& o, int code, const std::st
   EXPECT_EQ(snapshot(s.data), s.data_before) << "the data directory changed";
   for (const auto& e : fs::directory_iterator(s.work)) {
     std::string n = e.path().filename().string();
+    auto begins = [&n](const char* with) { return n.rfind(with, 0) == 0; };
     EXPECT_TRUE(n == "data" || n == "temp" || n == "esc" || n == "keys" || n == "outside" || n == "tmpdir" ||
-                n == "outputs" || n == "trace" || n == "stdout.txt" || n == "stderr.txt")
+                n == "outputs" || begins("trace") || begins("stdout") || begins("stderr"))
         << "left behind: " << n;
   }
   if (!o.trace.empty() && o.code >= 0) {

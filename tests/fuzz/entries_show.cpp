@@ -17,13 +17,12 @@
 namespace fuzz {
 namespace {
 
-// Runs one call; the way out that the fuzz build's sys_exit throws ends it
-// cleanly.
+// Runs one call; a sys_exit that the exit hook threw ends it cleanly.
 template <class F>
 void guarded(F&& f) {
   try {
     f();
-  } catch (const sys_exit_thrown&) {
+  } catch (const fatal_thrown&) {
   }
 }
 
