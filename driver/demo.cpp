@@ -14,6 +14,7 @@
 #include "platform/host/files.h"
 #include "platform/host/findfile.h"
 #include "platform/host/signals.h"
+#include "platform/host/tempdir.h"
 #include "platform/output/frame_png.h"
 #include "platform/output/record.h"
 #include "platform/output/trace.h"
@@ -31,10 +32,16 @@
 // What is active, so that every way out undoes exactly what was done.
 static bool extraction_ran = false, keyboard_on = false, display_on = false, music_on = false;
 
-// Deletes the files matching the pattern in dir, but only those that this
-// run's extraction wrote: a file that was there before is not ours.
-static void delete_extracted(const char* pattern) {
-  const std::vector<std::string>& ours = extracted_files();
+// The extraction directory: TEMP, shared with other runs through the lock
+// of platform/host/tempdir.h, or without TEMP a private directory of this
+// run's own, which goes at the end. extracting: this run still holds the
+// directory for its extraction (its files are not listed yet).
+static bool private_dir = false, extracting = false;
+static host_share share;
+
+// Deletes the files matching the pattern in dir, but only those in ours:
+// a file that was there before is not ours.
+static void delete_extracted(const char* pattern, const std::vector<std::string>& ours) {
   find_t fileinfo;
   std::string search = dir + pattern;
   int rc = dos_findfirst(search.c_str(), A_NORMAL, &fileinfo);
@@ -43,6 +50,31 @@ static void delete_extracted(const char* pattern) {
     if (std::find(ours.begin(), ours.end(), path) != ours.end()) std::remove(path.c_str());
     rc = dos_findnext(&fileinfo);
   }
+}
+
+static void remove_extracted() {
+  if (private_dir) {
+    for (const std::string& path : extracted_files()) std::remove(path.c_str());
+    host_remove_dir(dir);
+    return;
+  }
+  // Files written by an extraction that did not complete are used by no
+  // other run: they go at once.
+  std::vector<std::string> ours;
+  if (extracting) ours = extracted_files();
+  std::vector<std::string> listed;
+  bool last = host_share_last(share, listed);
+  for (const std::string& name : listed) ours.push_back(dir + name);
+  delete_extracted("zorbel.*", ours);
+  delete_extracted("*.pcx", ours);
+  host_share_leave(share, dir, last);
+}
+
+// The names this run's extraction wrote, without the directory.
+static std::vector<std::string> extracted_names() {
+  std::vector<std::string> names;
+  for (const std::string& path : extracted_files()) names.push_back(path.substr(dir.size()));
+  return names;
 }
 
 // Runs one step of the shutdown if it is active. A step that runs out of
@@ -63,10 +95,7 @@ static void shutdown(int code) {
   // output) as it always did; the error stream gets its line too.
   if (code == 255) std::fprintf(stderr, "quillon: the data archive quillon.pak could not be extracted\n");
   shutdown_step(display_on, VGA_screendeinit);
-  shutdown_step(extraction_ran, [] {
-    delete_extracted("zorbel.*");
-    delete_extracted("*.pcx");
-  });
+  shutdown_step(extraction_ran, remove_extracted);
   shutdown_step(keyboard_on, deinit_multikey);
   shutdown_step(music_on, [] {
     player_stop_music();
@@ -86,6 +115,32 @@ static void check_extraction_dir() {
   sys_exit(1);
 }
 
+// dir: TEMP, or without it a new private directory in where; then the
+// directory is made ready for this run's extraction.
+static void extraction_dir(bool named, const std::string& where) {
+  if (named) {
+    dir = where;
+  } else {
+    const char* why = nullptr;
+    dir = host_make_private_dir(where, &why);
+    if (dir.empty()) {
+      std::fprintf(stderr, "quillon: can't make a private extraction directory in %s: %s\n", where.c_str(), why);
+      sys_exit(1);
+    }
+    private_dir = true;
+  }
+  if (dir.back() != '/') dir += '/';
+  if (private_dir) extraction_ran = true;  // from here on it goes at the end
+  check_extraction_dir();
+  if (private_dir) return;
+  if (const char* why = host_share_join(share, dir)) {
+    host_share_leave(share, dir, false);
+    std::fprintf(stderr, "quillon: can't extract into the directory %s: %s\n", dir.c_str(), why);
+    sys_exit(1);
+  }
+  extracting = true;
+}
+
 std::string default_data_dir(const std::string& program_dir) {
   if (host_exists("quillon.pak") || program_dir.empty()) return "";
   for (const char* place : {"/data", "/../share/quillon"}) {
@@ -99,6 +154,8 @@ static void still_picture(const char* name) {
   GFX_loadpcx(build_fname(name), pal);
   VGA_setpalblock(pal, 0, 255);
   GFX_show();
+  // QUIRK: no fade, and the hold ignores the keyboard: Escape does not
+  // shorten a still picture.
   delay(3000);
   GFX_wipepage(0);
   GFX_show();
@@ -120,6 +177,8 @@ static void trace_music() {
 static void music_start() {
   fill_snd();
   trace_music();
+  // QUIRK: the kit is started also for NOSOUND (device code 0), which plays
+  // nothing; the show's course is the same for every device.
   music_start_failed(player_init(&snd), false);
   music_on = true;
   GFX_wipepage(0);
@@ -176,6 +235,11 @@ int quillon_main(int argc, char** argv) {
   parse_options(argc, argv);
   run_declare_steps(step_names());
   shown_on_write(write_frame_png, start_dir());
+  // TEMP (or the system's temporary directory) counts from where the
+  // program was started, like the outputs' paths.
+  const char* temp = host_env("TEMP");
+  const bool named_temp = temp && *temp;
+  const std::string temp_where = host_absolute(named_temp ? temp : host_temp_dir());
   if (opt.data_dir.empty()) opt.data_dir = default_data_dir(host_program_dir());
   if (!opt.data_dir.empty() && !host_chdir(opt.data_dir.c_str())) {
     std::fprintf(stderr, "quillon: can't change to the data directory %s\n", opt.data_dir.c_str());
@@ -186,16 +250,17 @@ int quillon_main(int argc, char** argv) {
   run_start();
 
   show_srand(1);
-  const char* temp = host_env("TEMP");
-  dir = (temp && *temp) ? temp : host_temp_dir();
-  if (dir.back() != '/') dir += '/';
+  // QUIRK: "Intialising" is spelled so on purpose: the show's console texts
+  // are kept byte for byte as it has always printed them.
   std::printf("Intialising......\n");
   std::fflush(stdout);
-  check_extraction_dir();
+  extraction_dir(named_temp, temp_where);
 
   extraction_ran = true;
   arj::set_fatal_hook(sys_exit);
   execute_cmd(dir.c_str());
+  if (extracting) host_share_extracted(share, extracted_names());
+  extracting = false;
   fill_startup_tables();
   font_setcodes();
   init_multikey();

@@ -48,10 +48,12 @@ int sys_exit_code() { return exit_code; }
 
 bool sys_ending() { return ending; }
 
+static exit_hook on_exit_hook = nullptr;
+
+void sys_set_exit_hook(exit_hook hook) { on_exit_hook = hook; }
+
 void sys_exit(int code) {
-#ifdef QUILLON_FUZZ_ERROR_THROWS
-  throw sys_exit_thrown{code};
-#endif
+  if (on_exit_hook) on_exit_hook(code);
   // Called again from inside the shutdown or an output's finish: the first
   // failure's code stands unless that run was ending normally.
   if (ending && !ended && exit_code == 0) exit_code = code;

@@ -7,13 +7,14 @@
 // with 0 ends with 1 when memory ran out at the end, and with
 // exit_output_failed when an output could not be written.
 // A plain std::exit takes the same path from an exit handler, but keeps its
-// status. Built with QUILLON_FUZZ_ERROR_THROWS (the fuzz targets only) it
-// throws sys_exit_thrown instead, so that one input's fatal error ends only
-// it.
+// status. An exit hook, when one is set, is called first instead.
 [[noreturn]] void sys_exit(int code);
-struct sys_exit_thrown {
-  int code;
-};
+// What sys_exit calls before anything else; null (the default) takes the
+// normal way out above. The fuzz targets set a throw, so that one input's
+// fatal error ends only that input. A hook that returns falls through to
+// the normal way out.
+using exit_hook = void (*)(int code);
+void sys_set_exit_hook(exit_hook hook);
 void sys_on_exit(void (*shutdown)(int code));
 // The exit code the process is ending with (valid inside the shutdown).
 int sys_exit_code();

@@ -184,7 +184,7 @@ TEST(Faults, DamagedArchive) {
     second.method = 1;
     second.data = w.bytes();
     second.origsize = 1000;
-    arjtest::write_file(s.data + "/quillon.pak", arjtest::archive({first, second}));
+    support::write_file(s.data + "/quillon.pak", arjtest::archive({first, second}));
     Outcome o = s.run({});
     expect_clean_end(s, o, 255, archive_failed);
     EXPECT_NE(o.out.find("\n\nBad Huffman code\n"), std::string::npos) << o.out;
@@ -193,19 +193,122 @@ TEST(Faults, DamagedArchive) {
 
 // ---- The extraction directory ----------------------------------------------
 
+// The trace's frame lines of a step have reached the file (they come in
+// blocks of some fifty frames: once one is there, the show is well into the
+// step).
+std::function<bool()> traced(const std::string& trace, const std::string& step) {
+  const std::string frame_of_step = "\"part\":\"" + step + "\",\"frame\"";
+  return [trace, frame_of_step] { return slurp(trace).find(frame_of_step) != std::string::npos; };
+}
+
+// The hashes of the two still pictures' first frames.
+std::vector<std::string> stills(const Outcome& o) {
+  std::vector<std::string> v;
+  for (const std::string& l : o.trace)
+    if (support::field(l, "part") == "still" && support::field(l, "frame") == "0") v.push_back(support::field(l, "hash"));
+  return v;
+}
+
+// Without TEMP the members go into a private directory (mode 0700) made in
+// TMPDIR, never into TMPDIR itself, where another user could have planted
+// files under the members' names; the directory goes at the end and on
+// every other way out.
 TEST(Faults, TempUnsetOrEmpty) {
   NEED_DATA();
-  for (const char* temp : {"<unset>", ""}) {
-    SCOPED_TRACE(std::string("TEMP ") + temp);
+  const struct {
+    const char *temp, *how;
+    int code;
+    std::string err;
+  } cases[] = {
+      {"<unset>", "plays", 0, ""},
+      {"", "plays", 0, ""},
+      {"<unset>", "SIGTERM", 128 + SIGTERM, "quillon: terminated, ending the show"},
+      {"<unset>", "damaged", 255, archive_failed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("TEMP ") + c.temp + ", " + c.how);
     Scene s;
     std::string tmpdir = s.work + "/tmpdir";
     fs::create_directory(tmpdir);
+    // What another user planted: a picture under the first still's name, a
+    // FIFO under a mesh's.
+    spit(tmpdir + "/screen1.pcx", s.original("screen2.pcx"));
+    ASSERT_EQ(mkfifo((tmpdir + "/zorbel.1").c_str(), 0644), 0);
+    auto planted = snapshot(tmpdir);
     Launch l;
-    l.temp = temp;
+    l.temp = c.temp;
     l.tmpdir = tmpdir;
+    std::string how = c.how;
+    int mode = -1;
+    if (how == "SIGTERM") {
+      l.args = {"--keys", s.work + "/esc", "--fps", "1000"};
+      l.signal = SIGTERM;
+      auto intro = traced(s.trace_of(l), "Intro");
+      l.signal_when = [intro, tmpdir, &mode] {
+        for (const auto& e : fs::directory_iterator(tmpdir))
+          if (e.path().filename().string().rfind("quillon-", 0) == 0) {
+            struct stat st;
+            if (stat(e.path().c_str(), &st) == 0) mode = int(st.st_mode & 07777);
+          }
+        return intro();
+      };
+    }
+    if (how == "damaged") spit(s.data + "/quillon.pak", s.original("quillon.pak").substr(0, 60000));
     Outcome o = s.run(l);
-    expect_clean_end(s, o, 0, "");
-    EXPECT_TRUE(fs::is_empty(tmpdir)) << "left behind in TMPDIR";
+    expect_clean_end(s, o, c.code, c.err);
+    EXPECT_EQ(snapshot(tmpdir), planted) << "TMPDIR changed";
+    if (how == "plays") {
+      ASSERT_EQ(stills(o).size(), 2u);
+      EXPECT_NE(stills(o)[0], stills(o)[1]) << "the planted picture was shown";
+    }
+    if (how == "SIGTERM") {
+      EXPECT_EQ(mode, 0700);
+    }
+  }
+}
+
+// A relative TEMP counts from where the program was started, not from the
+// data directory it changes to.
+TEST(Faults, RelativeTemp) {
+  NEED_DATA();
+  Scene s;
+  Launch l;
+  l.temp = "temp";
+  Outcome o = s.run(l);
+  expect_clean_end(s, o, 0, "");
+}
+
+// Runs sharing TEMP: the second starts while the first plays, finds the
+// members there and uses them. Whichever ends first leaves them to the
+// other; the last one out deletes them, and TEMP ends as it was.
+TEST(Faults, SharedTemp) {
+  NEED_DATA();
+  const struct {
+    const char *first_fps, *second_fps, *ends_first;
+  } cases[] = {
+      {"1000", "1000", "first"},
+      {"300", "1000", "second"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("the ") + c.ends_first + " run ends first");
+    Scene s;
+    spit(s.temp + "/notes.txt", "the user's own");
+    s.freeze();
+    Launch a, b;
+    a.tag = "a";
+    a.args = {"--keys", s.work + "/esc", "--fps", c.first_fps};
+    b.tag = "b";
+    b.args = {"--keys", s.work + "/esc", "--fps", c.second_fps};
+    Running ra = s.start(a);
+    auto playing = traced(s.trace_of(a), "Intro");
+    for (auto until = std::chrono::steady_clock::now() + 30s; !playing() && std::chrono::steady_clock::now() < until;)
+      std::this_thread::sleep_for(1ms);
+    Running rb = s.start(b);
+    Outcome oa = s.wait(ra), ob = s.wait(rb);
+    expect_clean_end(s, oa, 0, "");
+    expect_clean_end(s, ob, 0, "");
+    EXPECT_GT(oa.trace.size(), 1000u);
+    EXPECT_EQ(oa.trace, ob.trace) << "both runs show every frame";
   }
 }
 
@@ -255,12 +358,8 @@ TEST(Faults, TempHoldsMemberNames) {
     Outcome o = s.run({});
     expect_clean_end(s, o, 0, "");
     EXPECT_EQ(slurp(s.work + "/outside/other.pcx"), s.original("tex1.pcx"));
-    std::vector<std::string> stills;
-    for (const std::string& l : o.trace)
-      if (testrun::field(l, "part") == "still" && testrun::field(l, "frame") == "0")
-        stills.push_back(testrun::field(l, "hash"));
-    ASSERT_EQ(stills.size(), 2u);
-    EXPECT_EQ(stills[0], stills[1]);
+    ASSERT_EQ(stills(o).size(), 2u);
+    EXPECT_EQ(stills(o)[0], stills(o)[1]);
   }
   {
     // A link to nowhere: the member is not created at its target, and the
@@ -320,7 +419,7 @@ TEST(Faults, DiskFullOnASmallFileSystem) {
   const char* script =
       "mount -t tmpfs -o size=256k tmpfs \"$1\" 2>/dev/null || exit 77; cd \"$2\" || exit 1; "
       "TEMP=\"$1\" \"$3\" --headless --data \"$4\" >stdout.txt 2>stderr.txt; echo \"code $?\"; ls -A \"$1\"";
-  arjtest::RunResult r = in_mount_namespace(script, {s.temp, s.work, QUILLON_BIN, s.data}, s.work);
+  support::Result r = in_mount_namespace(script, {s.temp, s.work, QUILLON_BIN, s.data}, s.work);
   if (r.status != 0) GTEST_SKIP() << "no mount namespace with a tmpfs here";
   EXPECT_EQ(r.out, "code 255\n") << "the exit code, then what was left in TEMP";
   EXPECT_NE(slurp(s.work + "/stdout.txt").find("\n\nCan't write file. Disk full?\n"), std::string::npos)
@@ -338,7 +437,7 @@ TEST(Faults, ReadOnlyData) {
   const char* script =
       "{ mount --bind \"$1\" \"$1\" && mount -o remount,ro,bind \"$1\"; } 2>/dev/null || exit 77; cd \"$2\" || exit 1; "
       "TEMP=\"$3\" \"$4\" --headless --data \"$1\" --keys esc >stdout.txt 2>stderr.txt; echo \"code $?\"";
-  arjtest::RunResult r = in_mount_namespace(script, {s.data, s.work, s.temp, QUILLON_BIN}, s.work);
+  support::Result r = in_mount_namespace(script, {s.data, s.work, s.temp, QUILLON_BIN}, s.work);
   if (r.status == 77) GTEST_SKIP() << "no mount namespace with a read-only bind mount here";
   EXPECT_EQ(r.out, "code 0\n");
   EXPECT_EQ(slurp(s.work + "/stderr.txt"), "");
@@ -351,7 +450,7 @@ TEST(Faults, ReadOnlyData) {
 std::string last_step(const Outcome& o) {
   std::string step;
   for (const std::string& l : o.trace)
-    if (testrun::field(l, "ev") == "part") step = testrun::field(l, "part");
+    if (support::field(l, "ev") == "part") step = support::field(l, "part");
   return step;
 }
 
@@ -371,13 +470,6 @@ TEST(Faults, Signals) {
       Outcome o = s.run(l);
       expect_clean_end(s, o, 128 + sig, line);
     }
-    // Frame lines reach the trace file in blocks of some fifty frames: once
-    // one of the step is there, the show is well into it (at 100 frames a
-    // second).
-    const auto traced = [](const std::string& trace, const std::string& step) {
-      const std::string frame_of_step = "\"part\":\"" + step + "\",\"frame\"";
-      return [trace, frame_of_step] { return slurp(trace).find(frame_of_step) != std::string::npos; };
-    };
     const struct {
       const char* keys;
       const char* step;
@@ -412,8 +504,7 @@ TEST(Faults, HangUpIgnored) {
   l.args = {"--keys", s.work + "/esc", "--fps", "1000"};
   l.hangup_ignored = true;
   l.signal = SIGHUP;
-  std::string trace = s.work + "/trace";
-  l.signal_when = [trace] { return slurp(trace).find("\"part\":\"Intro\",\"frame\"") != std::string::npos; };
+  l.signal_when = traced(s.trace_of(l), "Intro");
   Outcome o = s.run(l);
   expect_clean_end(s, o, 0, "");
   EXPECT_EQ(o.trace.size(), whole.trace.size());

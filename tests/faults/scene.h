@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "tests/archive/arj_fixture.h"
-#include "tests/support/run.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/show.h"
 
 namespace faults {
 
@@ -44,37 +46,9 @@ inline const char* const members[] = {
 // What the show reads from its data directory.
 inline const char* const data_files[] = {"quillon.pak", "font24.dat", "setup.pcx", "fiction.dmf"};
 
-// Everything below a directory: type and content of each entry (the target
-// of a link), so that any change shows. The sound server's own folder
-// (pulse-*) is not the show's.
-inline std::map<std::string, std::string> snapshot(const std::string& dir) {
-  std::map<std::string, std::string> s;
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(dir, ec))) return s;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    std::string rel = fs::relative(it->path(), dir).string();
-    if (rel.rfind("pulse-", 0) == 0) {
-      it.disable_recursion_pending();
-      continue;
-    }
-    fs::file_status st = it->symlink_status();
-    if (fs::is_symlink(st))
-      s[rel] = "link " + fs::read_symlink(it->path()).string();
-    else if (fs::is_directory(st))
-      s[rel] = "dir";
-    else if (fs::is_regular_file(st))
-      s[rel] = "file " + testrun::read_file(it->path().string());
-    else
-      s[rel] = "special";
-  }
-  return s;
-}
-
-inline std::string slurp(const std::string& path) { return testrun::read_file(path); }
-inline void spit(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
+using support::snapshot;
+inline std::string slurp(const std::string& path) { return support::read_file(path); }
+inline void spit(const std::string& path, const std::string& content) { support::write_file(path, content); }
 
 struct Outcome {
   int code = -1;  // exit code; -1 when the program did not exit by itself
@@ -93,26 +67,27 @@ struct Launch {
   bool hangup_ignored = false;  // started as nohup starts it
   int signal = 0;
   std::function<bool()> signal_when;  // polled until it holds
+  std::string tag;  // runs at the same time: trace<tag>, stdout<tag>.txt, stderr<tag>.txt
+};
+
+// A run of the show under way.
+struct Running {
+  pid_t pid;
+  Launch launch;
+  bool signalled = false;
 };
 
 // A work directory with a copy of the data set and an empty TEMP.
 struct Scene {
-  std::string work, data, temp;
+  support::TempDir dir{"faults"};  // removed at the end, write-protected parts too
+  std::string work = dir.path, data = work + "/data", temp = work + "/temp";
   std::map<std::string, std::string> temp_before, data_before;
 
   Scene() {
-    work = testrun::make_temp_dir("faults");
-    data = work + "/data";
-    temp = work + "/temp";
     fs::create_directory(data);
     fs::create_directory(temp);
     for (const char* f : data_files) fs::copy_file(std::string(QUILLON_DATA) + "/" + f, data + "/" + f);
     spit(work + "/esc", "0 press esc\n");
-  }
-  ~Scene() {
-    std::error_code ec;
-    fs::permissions(temp, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(work, ec);
   }
   std::string original(const std::string& name) const { return slurp(std::string(QUILLON_DATA) + "/" + name); }
   // The state the run must leave behind.
@@ -121,11 +96,18 @@ struct Scene {
     data_before = snapshot(data);
   }
 
+  std::string trace_of(const Launch& l) const { return work + "/trace" + l.tag; }
+
   // The show headless on the data copy; Escape held unless args say
   // otherwise, so the parts that test it end at once.
   Outcome run(Launch l) {
+    Running r = start(std::move(l));
+    return wait(r);
+  }
+
+  Running start(Launch l) {
     if (!l.temp) l.temp = temp;
-    std::vector<std::string> argv{QUILLON_BIN, "--headless", "--data", data, "--trace", work + "/trace"};
+    std::vector<std::string> argv{QUILLON_BIN, "--headless", "--data", data, "--trace", trace_of(l)};
     if (l.args.empty()) l.args = {"--keys", work + "/esc"};
     argv.insert(argv.end(), l.args.begin(), l.args.end());
     // What the run must leave as it is: the scene as first run, or as the
@@ -133,7 +115,7 @@ struct Scene {
     if (temp_before.empty() && data_before.empty()) freeze();
 
     // A trace of an earlier run must not satisfy signal_when.
-    fs::remove(work + "/trace");
+    fs::remove(trace_of(l));
     std::fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
@@ -154,7 +136,9 @@ struct Scene {
         rlimit r{l.fsize, l.fsize};
         setrlimit(RLIMIT_FSIZE, &r);
       }
-      if (!freopen("stdout.txt", "w", stdout) || !freopen("stderr.txt", "w", stderr)) _exit(126);
+      if (!freopen(("stdout" + l.tag + ".txt").c_str(), "w", stdout) ||
+          !freopen(("stderr" + l.tag + ".txt").c_str(), "w", stderr))
+        _exit(126);
       if (l.stdout_unread) {
         int p[2];
         if (pipe(p) != 0 || dup2(p[1], 1) < 0) _exit(126);
@@ -171,9 +155,16 @@ struct Scene {
       execv(a[0], a.data());
       _exit(127);
     }
+    return Running{pid, std::move(l)};
+  }
+
+  // Waits for the run to end, sending its signal when due.
+  Outcome wait(Running& r) {
+    const Launch& l = r.launch;
+    const pid_t pid = r.pid;
     Outcome o;
     int st = 0;
-    bool signalled = false;
+    bool& signalled = r.signalled;
     auto deadline = std::chrono::steady_clock::now() + 60s;
     for (;;) {
       pid_t w = waitpid(pid, &st, WNOHANG);
@@ -195,9 +186,9 @@ struct Scene {
     }
     if (WIFEXITED(st)) o.code = WEXITSTATUS(st);
     EXPECT_FALSE(WIFSIGNALED(st)) << "ended by signal " << WTERMSIG(st);
-    o.out = slurp(work + "/stdout.txt");
-    o.err = slurp(work + "/stderr.txt");
-    o.trace = testrun::read_lines(work + "/trace");
+    o.out = slurp(work + "/stdout" + l.tag + ".txt");
+    o.err = slurp(work + "/stderr" + l.tag + ".txt");
+    o.trace = support::read_lines(trace_of(l));
     return o;
   }
 };
@@ -236,8 +227,9 @@ inline void expect_clean_end(Scene& s, const Outcome& o, int code, const std::st
   EXPECT_EQ(snapshot(s.data), s.data_before) << "the data directory changed";
   for (const auto& e : fs::directory_iterator(s.work)) {
     std::string n = e.path().filename().string();
+    auto begins = [&n](const char* with) { return n.rfind(with, 0) == 0; };
     EXPECT_TRUE(n == "data" || n == "temp" || n == "esc" || n == "keys" || n == "outside" || n == "tmpdir" ||
-                n == "outputs" || n == "trace" || n == "stdout.txt" || n == "stderr.txt")
+                n == "outputs" || begins("trace") || begins("stdout") || begins("stderr"))
         << "left behind: " << n;
   }
   if (!o.trace.empty() && o.code >= 0) {
@@ -251,14 +243,14 @@ inline const std::string archive_failed = "quillon: the data archive quillon.pak
 // mount namespace of its own, so that it may mount what it needs; the
 // mounts go with it. The script exits with 77 when a mount is refused
 // (the caller skips).
-inline arjtest::RunResult in_mount_namespace(const std::string& script, const std::vector<std::string>& args,
-                                             const std::string& cwd) {
+inline support::Result in_mount_namespace(const std::string& script, const std::vector<std::string>& args,
+                                          const std::string& cwd) {
   std::vector<std::string> argv{"/usr/bin/unshare", "-rm", "/bin/sh", "-c", script, "sh"};
   argv.insert(argv.end(), args.begin(), args.end());
-  return arjtest::run(argv, cwd);
+  return support::run({.argv = argv, .cwd = cwd});
 }
 
 #define NEED_DATA() \
-  if (!testrun::have_data()) GTEST_SKIP() << "no data set built"
+  if (!support::have_data()) GTEST_SKIP() << "no data set built"
 
 }  // namespace faults

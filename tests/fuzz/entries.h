@@ -1,10 +1,10 @@
 // The fuzzed entry points, shared by the libFuzzer targets and the replay of
 // the regression inputs in the normal build. Each takes one input and a work
 // directory of its own (which it leaves as it found it), and returns for any
-// input; a fault shows as a sanitizer report or an abort. In the fuzz build a
-// fatal error throws and ends only the input (the archive reader's through
-// the fatal hook the targets set to throw_fatal, sys_exit as that build makes
-// it); in the normal build it ends the process with its exit code.
+// input; a fault shows as a sanitizer report or an abort. In the fuzz targets
+// a fatal error throws and ends only the input (the archive reader's through
+// its fatal hook, sys_exit through its exit hook, both set to throw_fatal);
+// in the replay of the normal build it ends the process with its exit code.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,7 @@
 
 namespace fuzz {
 
-// The archive reader's fatal error as the fuzz targets take it.
+// A fatal error (the archive reader's or sys_exit) as the fuzz targets take it.
 struct fatal_thrown {
   int status;
 };

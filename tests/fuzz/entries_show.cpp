@@ -12,18 +12,17 @@
 #include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
-#include "platform/system.h"
+#include "platform/run/exit.h"
 
 namespace fuzz {
 namespace {
 
-// Runs one call; the way out that the fuzz build's sys_exit throws ends it
-// cleanly.
+// Runs one call; a sys_exit that the exit hook threw ends it cleanly.
 template <class F>
 void guarded(F&& f) {
   try {
     f();
-  } catch (const sys_exit_thrown&) {
+  } catch (const fatal_thrown&) {
   }
 }
 

@@ -1,4 +1,6 @@
-// libFuzzer target: fuzz::run_pcx (entries.h).
+// libFuzzer target: fuzz::run_pcx (entries.h). sys_exit throws here, so that
+// one input's fatal error ends only that input.
+#include "platform/run/exit.h"
 #include "target.h"
 
-QUILLON_FUZZ_TARGET(fuzz::run_pcx(data, size, fuzz::work_dir()))
+QUILLON_FUZZ_TARGET_WITH(sys_set_exit_hook(fuzz::throw_fatal), fuzz::run_pcx(data, size, fuzz::work_dir()))

@@ -45,9 +45,13 @@ inline void ignore_xfsz() {
 
 }  // namespace fuzz
 
-#define QUILLON_FUZZ_TARGET(call)                                          \
+// A target: call runs one input; setup (QUILLON_FUZZ_TARGET_WITH) runs once
+// after init_target.
+#define QUILLON_FUZZ_TARGET(call) QUILLON_FUZZ_TARGET_WITH(, call)
+#define QUILLON_FUZZ_TARGET_WITH(setup, call)                              \
   extern "C" int LLVMFuzzerInitialize(int*, char***) {                     \
     fuzz::init_target();                                                   \
+    setup;                                                                 \
     return 0;                                                              \
   }                                                                        \
   extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { \

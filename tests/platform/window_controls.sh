@@ -11,6 +11,8 @@ bin=$1 data=$2 probe=$3 xpoke=$4 golden=$5
 [ -f "$data/quillon.pak" ] || { echo "no data built"; exit 1; }
 . "$(dirname "$0")/../support/xvfb.sh"
 export TEMP=$work/temp
+# SDL's silent audio device, so that pause and mute act on a real output.
+export SDL_AUDIODRIVER=dummy
 mkdir -p "$TEMP" "$work/d"
 cd "$work"
 echo "0 press enter" >keys
@@ -71,7 +73,8 @@ until_ok more_than $((d + 5)) || fail "the show did not resume"
 # A tap of Escape ends LivingVirus; EndPart, which tests Escape too, runs on.
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
-sleep 3
+endpart_runs() { [ "$(grep -c '"part":"EndPart","frame"' t.jsonl)" -gt 10 ]; }
+until_ok endpart_runs || fail "EndPart does not run after the tap"
 key q
 code=0
 wait $show || code=$?
