@@ -69,10 +69,8 @@ struct edgewalk {
 // called only for 0 < x < 640 and 0 < y < 480. A rule with a member
 // span(px, n, v, step) is given each row's visible run of n pixels at once
 // instead, v the values at its first pixel and step their advance per pixel.
-// The rule is taken by value: a copy of its own, which no pixel store can
-// alias, keeps what it holds (a texture number) in registers.
 template <int N, class Rule>
-inline void poly3(const scrvert* S, const int32_t (&val)[3][N], Rule rule) {
+inline void poly3(const scrvert* S, const int32_t (&val)[3][N], Rule&& rule) {
   // Sort by row; when S1 and S2 share a row, S2 is taken as the top.
   int top, mid, bot;
   if (S[1].y > S[0].y) {
