@@ -137,6 +137,9 @@ static void read_header_bytes(FILE* f, uint16_t n) {
   crc_buf(header, n);
 }
 
+// QUIRK: the search takes c as the byte at arcpos, so a run 0x60 0x60 0xEA
+// is found at the second 0x60, and a false identifier whose CRC fails is
+// passed over one byte on; archives are found where they always were.
 int32_t find_header(FILE* f) {
   long arcpos = file_tell(f);
   file_seek(f, 0, SEEK_END);
@@ -339,6 +342,9 @@ int extract() {
   }
   written.emplace_back(name);
   crc = CRC_MASK;
+  // QUIRK: the show does not compare the data with file_crc: a damaged
+  // member is written in full without a message (unpak, through the member
+  // hook, says so).
   decode_member();
   // Buffered data reaches the disk at the close: a failure there is a
   // failed write too.
@@ -414,6 +420,8 @@ static void open_archive(const char* arcname) {
   first_hdr_pos = find_header(arcfile);
   if (first_hdr_pos < 0) error(M_NOTARJ, arcname);
   file_seek(arcfile, first_hdr_pos, SEEK_SET);
+  // QUIRK: the main header's fields are read but nothing checks them, and
+  // its comment is not shown.
   if (!read_header(1, arcfile, arcname)) error(M_BADCOMNT, "");
 }
 

@@ -67,8 +67,10 @@ const char* malformed_case() { return malformed_last; }
 
 // ---- Bit reader -----------------------------------------------------------
 //
-// The stream is the member's compsize bytes, then zero bits; a byte past the
-// end of the file (within compsize) reads as 0xFF. The archive is read ahead
+// QUIRK: the stream is the member's compsize bytes, then zero bits; a byte
+// past the end of the file (within compsize) reads as 0xFF, and a cut
+// archive is not reported here: a member cut short decodes to garbage up to
+// origsize, as it always did. The archive is read ahead
 // in chunks, and when the member is done the archive is put back exactly
 // where a reader of one byte at a time would stand: it is always 16 bits
 // ahead of what the decoder consumed, and never reads past compsize.

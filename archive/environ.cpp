@@ -54,6 +54,8 @@ int dir_usable(const char* name) {
   return 0;
 }
 
+// QUIRK: nothing is set: an extracted file carries the time it was written,
+// not the member's time stamp, and the default mode.
 int set_ftime_mode(const char*, uint32_t, unsigned, unsigned) { return 0; }
 
 }  // namespace arj

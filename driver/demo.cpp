@@ -154,6 +154,8 @@ static void still_picture(const char* name) {
   GFX_loadpcx(build_fname(name), pal);
   VGA_setpalblock(pal, 0, 255);
   GFX_show();
+  // QUIRK: no fade, and the hold ignores the keyboard: Escape does not
+  // shorten a still picture.
   delay(3000);
   GFX_wipepage(0);
   GFX_show();
@@ -175,6 +177,8 @@ static void trace_music() {
 static void music_start() {
   fill_snd();
   trace_music();
+  // QUIRK: the kit is started also for NOSOUND (device code 0), which plays
+  // nothing; the show's course is the same for every device.
   music_start_failed(player_init(&snd), false);
   music_on = true;
   GFX_wipepage(0);
@@ -246,6 +250,8 @@ int quillon_main(int argc, char** argv) {
   run_start();
 
   show_srand(1);
+  // QUIRK: "Intialising" is spelled so on purpose: the show's console texts
+  // are kept byte for byte as it has always printed them.
   std::printf("Intialising......\n");
   std::fflush(stdout);
   extraction_dir(named_temp, temp_where);

@@ -29,12 +29,16 @@ void setup_screen() {
   bs = 2;
   irq = 5;
   chg = 0;
+  // QUIRK: the setup screen's rules as they always were: Escape already down
+  // skips the screen with the defaults; Enter is tested at the top of a
+  // round and Escape at its bottom, so both accept what is shown (the show
+  // always goes on); the selected row is not marked on the screen.
   if (key_table[K_ESC]) return;
   do {
     if (key_table[K_ENTER]) break;
     GFX_copyarea(0, 0, 640, 480, 0, 0, 500);
-    // The entry is cleared only when the selection moves, so a held Down at
-    // the last row stays set until the key is released.
+    // QUIRK: the entry is cleared only when the selection moves, so a held
+    // Down at the last row stays set until the key is released.
     if (key_table[K_DOWN] && chg < 3) {
       key_table[K_DOWN] = 0;
       ++chg;
@@ -43,6 +47,8 @@ void setup_screen() {
       key_table[K_UP] = 0;
       --chg;
     }
+    // QUIRK: Left and Right clear their entry whether or not the value
+    // moved; a value at its end stays there, it does not wrap round.
     int32_t lo, hi;
     int32_t* v = row_value(chg, &lo, &hi);
     if (key_table[K_RIGHT]) {
@@ -66,11 +72,13 @@ void setup_screen() {
 }
 
 void fill_snd() {
+  // QUIRK: bs is rewritten from the row's step to the port's number, and
+  // the port's decimal digits are read as a hexadecimal number: 260 is 0x260.
   bs = bs * 10 + 200;
-  // The port's decimal digits read as a hexadecimal number: 260 is 0x260.
   uint16_t port = uint16_t(((bs / 100) << 8) | (((bs / 10) % 10) << 4) | (bs % 10));
   uint8_t dev = device_code[csd - 1];
   uint8_t b[14] = {dev, 0, uint8_t(port), uint8_t(port >> 8), uint8_t(irq), uint8_t(dma),
                    uint8_t(csd == 4 ? 44 : 16), 2, 2, 18, 12, 0, 0, 0};
+  // QUIRK: byte 6 is 44 for SBPRO and 16 for every other device, NOSOUND too.
   for (int k = 0; k < 14; ++k) snd.bytes[k] = b[k];
 }

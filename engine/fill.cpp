@@ -46,6 +46,8 @@ void GorTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int 
   poly3<3>(S, val, [t](uint8_t* px, auto v) {
     uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
     if (c == 0) return;
+    // QUIRK: texel plus shade is capped at 127, whatever the palette above
+    // it holds: bright texels go flat at the top of the range.
     int32_t s = c + (v[2] >> 16);
     *px = uint8_t(s > 127 ? 127 : s);
   });
@@ -83,14 +85,16 @@ void PhongTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, in
 void Bump_poly3(const scrvert* S, int aa, int ab, int ac, int ua, int va, int ub, int vb, int uc, int vc) {
   const int32_t val[3][3] = {{aa, ua, va}, {ab, ub, vb}, {ac, uc, vc}};
   poly3<3>(S, val, [](uint8_t* px, auto v) {
-    // A height lowers the angle by up to 31 degrees; below 0 it wraps to
-    // the end of the table, where the cosine is near 1 again.
+    // A height lowers the angle by up to 31 degrees. QUIRK: below 0 it wraps
+    // to the end of the table (+255), where the cosine is near 1 again, not
+    // to 0: the bright peaks of the bump map are this wrap.
     int32_t i = sub32(v[0] >> 16, height(v[1] >> 16, v[2] >> 16) / 8);
     if (i < 0) i = add32(i, 255);
     *px = uint8_t(32 + bright75(i));
   });
 }
 
+// QUIRK: the screen position is kept in 16 bits, where a far one wraps.
 // sx = cx + qx, sy = cy + qy, kept in 16 bits, from the quotients the
 // transform left in the record. A vertex on the eye plane (z = Zc) has no
 // projection; its triangles are not drawn.

@@ -9,13 +9,14 @@
 
 namespace fillcore {
 
-// The wrapping arithmetic of the original, done unsigned so that it is
-// defined.
+// QUIRK: the fillers' arithmetic wraps in 32 bits as it always did, done
+// unsigned so that it is defined.
 inline int32_t add32(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 inline int32_t sub32(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 inline int32_t mul32(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
 
-// Pixels are drawn on rows 1 .. 479 only.
+// QUIRK: pixels are drawn on rows 1 .. 479 and columns 1 .. 639 only: the
+// clip keeps off row 0 and column 0 too. Every frame has that blank border.
 constexpr int32_t FILLROW0 = 1, FILLROW1 = 479;
 
 // The 8.8 walk of one edge, from S to E with the values vs to ve: after k
@@ -27,6 +28,9 @@ constexpr int32_t FILLROW0 = 1, FILLROW1 = 479;
 // adds a step to an edge that runs down and takes one off an edge that runs
 // up, and since the sums and products wrap, the accumulators at every row
 // of the edge are exactly those of its own walk from S.
+// QUIRK: the truncated step may end an edge one column short of its end
+// corner (10 columns over 3 rows end at 9), and the values are kept in 16
+// bits, where larger ones wrap; the edges of every triangle are these.
 template <int N>
 struct edgewalk {
   int32_t x, dx;
@@ -98,7 +102,8 @@ inline void poly3(const scrvert* S, const int32_t (&val)[3][N], Rule&& rule) {
     const int32_t xmax = x0 > x1 ? (x0 > x2 ? x0 : x2) : (x1 > x2 ? x1 : x2);
     if (S[bot].y < FILLROW0 || S[top].y > FILLROW1 || xmax < 1 || xmin > 639) return;
   }
-  // The slopes only choose the sides; the divisors are the row counts + 1.
+  // The slopes only choose the sides. QUIRK: their divisors are the row
+  // counts + 1, which decides the side of some nearly flat triangles.
   const int32_t smid = mul32(sub32(S[mid].x, S[top].x), 65536) / (S[mid].y - S[top].y + 1);
   const int32_t slong = mul32(sub32(S[bot].x, S[top].x), 65536) / (S[bot].y - S[top].y + 1);
   const bool long_is_right = slong > smid;
@@ -139,7 +144,8 @@ inline void poly3(const scrvert* S, const int32_t (&val)[3][N], Rule&& rule) {
       // By value, so that the pixel stores leave the values in registers.
       std::array<int32_t, N> value, step;
       for (int j = 0; j < N; ++j) {
-        // 0x7F00: just under one half, added before the pixel rule truncates.
+        // QUIRK: 0x7F00 is just under one half, added before the pixel rule
+        // truncates: a flat value stays itself, a slope rounds a hair low.
         value[j] = l.value(j) * 256 + 0x7F00;
         step[j] = w > 0 ? ((r.value(j) - l.value(j)) * 256) / w : 0;
       }

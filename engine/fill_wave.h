@@ -8,6 +8,9 @@
 //   B = (((V - amp) * ctab[V]) in 64 bits >> 16, low 32 bits) / 65536
 //   pixel = texmap[(|A + V| * 256 + |B + U|) & 131071]
 // The sums and products wrap in 32 bits; |INT32_MIN| stays INT32_MIN.
+// QUIRK: texel 0 is drawn too (this filler has no transparency), and a
+// column past 255 reads the start of the next row of texels, a row past 255
+// the second texture: the wave's edges show those texels.
 #pragma once
 #include <cstdint>
 

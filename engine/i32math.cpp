@@ -22,15 +22,17 @@ static std::array<uint16_t, 1024> make_sintable() {
 const std::array<uint16_t, 1024> sintable_1024 = make_sintable();
 
 void Calcsinus(int32_t* sintab, int32_t* costab) {
-  // Rounded up, not to nearest: the table is deliberately lopsided
-  // (peaks 128 and -127).
+  // QUIRK: 255 steps make a full turn (not 256), and the values are rounded
+  // up, not to nearest, so the table is lopsided (peaks 128 and -127). Every
+  // rotation of the show runs through these exact values.
   for (int i = 0; i < 255; ++i) {
     sintab[i] = int32_t(std::ceil(128 * std::sin(2 * i * PI / 255)));
     costab[i] = int32_t(std::ceil(128 * std::cos(2 * i * PI / 255)));
   }
 }
 
-// Angle 255 has no entry; it stands for a full turn, the same as 0.
+// Angle 255 has no entry; it stands for a full turn, the same as 0. (The
+// parts never ask for it: see the angle guard.)
 int32_t Sinus(int angle) {
   int a = angle & 255;
   return a == 255 ? SinTab[0] : SinTab[a];
@@ -105,6 +107,11 @@ static int32_t wave(int32_t t) {
 }
 
 void fill_startup_tables() {
+  // QUIRK: Rctab is indexed by a table angle (i / 255 of a turn) cut down to
+  // whole degrees, while the Phong fillers index it by an angle in degrees:
+  // an angle lights as if about 1.41 times larger (dark from 64 degrees on).
+  // Entries 256 to 360 stay 0.0. The shading of every Phong part is these
+  // values.
   for (int i = 0; i < 256; ++i) {
     int d = 360 * i / 255;
     Rctab[i] = std::cos(d * PI / 180);
@@ -114,6 +121,9 @@ void fill_startup_tables() {
     Rcbright75[i] = uint8_t(k75 < 0 ? 0 : k75);
     Rcbright32[i] = uint8_t(k32 < 0 ? 0 : k32);
   }
+  // QUIRK: t is i degrees in 16.16 radians, but the wave lookup counts
+  // 262144 units a turn, so stab runs through a whole sine period every
+  // 229.18 entries, not 360. The wave filler's picture is these values.
   for (int i = 0; i < 361; ++i) {
     int32_t t = int32_t(i * 65536 * PI * (1.0 / 180));
     stab[i] = wave(t);

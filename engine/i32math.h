@@ -14,13 +14,18 @@ int32_t Sinus(int angle);
 int32_t Cosinus(int angle);
 
 // Matrices of nine entries, row by row, with the engine's own layouts.
+// QUIRK: the rotation axis's own diagonal entry is 0 and the x and z
+// matrices hold +Sin in both off-diagonal places: the vertex transform
+// reads just four entries and applies the minus sign itself, so these are
+// no matrices for a general product.
 void Calrotxmat(int angle, int32_t* m);
 void Calrotymat(int angle, int32_t* m);
 void Calrotzmat(int angle, int32_t* m);
 
 // Inline, with its brackets: the face pass calls it once per face every frame.
-// Each bracket is shifted into the upper half of a 32-bit word; sums of
-// 32768 and more wrap around, as they always did. The arithmetic wraps in
+// QUIRK: each bracket is shifted into the upper half of a 32-bit word; sums
+// of 32768 and more wrap around, as they always did (no mesh of the show
+// comes near it, and a wider sum would change no frame). The arithmetic wraps in
 // two's complement throughout (done unsigned so that it is defined).
 inline uint32_t Calcnormvek_bracket(int32_t a1, int32_t b1, int32_t a2, int32_t b2, int32_t a3, int32_t b3) {
   // (a1 - a2)(b1 + b2) + (a2 - a3)(b2 + b3) + (a3 - a1)(b3 + b1)

@@ -26,8 +26,9 @@ int32_t timer, pos, pos1;
 #include "platform/run/datadir.h"
 #include "platform/run/exit.h"
 
-// The pipeline's integer arithmetic wraps in two's complement as it always
-// did; sums and products go through uint32_t so that the wrap is defined.
+// QUIRK: the pipeline's integer arithmetic wraps in two's complement as it
+// always did; sums and products go through uint32_t so that the wrap is
+// defined.
 static inline int32_t add32(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 static inline int32_t sub32(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 static inline int32_t mul32(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
@@ -94,7 +95,9 @@ void scale_vertices(int first, int count, float s) {
 
 void transform_vertex(const vec3& in, vertexrec& out) {
   const int32_t X = in.x, Y = in.y, Z = in.z;
-  // About y, then z, then x; every step truncates by its division by 128.
+  // About y, then z, then x. QUIRK: every step truncates by its division by
+  // 128 (toward zero), so the error of one step enters the next; the
+  // objects' motion is these values.
   out.mx = add32(mul32(roty[2], Z), mul32(roty[0], X)) / 128;
   out.my = sub32(mul32(rotz[4], Y), mul32(rotz[3], out.mx)) / 128;
   out.mz = add32(mul32(roty[8], Z), mul32(roty[6], X)) / 128;
@@ -127,9 +130,14 @@ int face_pass(int first, int count) {
   if (count > 0) Normierevektor_all(&norms[first], count);
   for (int f = first; f < first + count; ++f) {
     const facerec& r = facelist[f];
-    // z = 0 counts as facing the viewer.
+    // QUIRK: a face is culled by its normal's z alone, not by the direction
+    // from the eye (so near the edges of the view a face turned slightly
+    // away is drawn and one turned slightly toward is not); z = 0 counts as
+    // facing the viewer. The frames show exactly these faces.
     if (norms[f].z * (1.0 / 65536) < 0) continue;
     indx[visible].face = f;
+    // QUIRK: the depth key is the corners' mean z, truncated; the projection
+    // plays no part in the drawing order.
     indx[visible].key = add32(add32(p[r.a].z, p[r.b].z), p[r.c].z) / 3;
     ++visible;
   }
@@ -138,7 +146,8 @@ int face_pass(int first, int count) {
 
 void vertex_normal_pass(int firstvert, int nverts, int firstface, int nfaces) {
   for (int i = firstvert; i < firstvert + nverts; ++i) gnorm[i] = {0, 0, 0};
-  // Hidden faces count too: a silhouette vertex needs both sides.
+  // Hidden faces count too: a silhouette vertex needs both sides. The sums
+  // wrap in 32 bits.
   for (int f = firstface; f < firstface + nfaces; ++f) {
     const facerec& r = facelist[f];
     const vec3& n = norms[r.n];

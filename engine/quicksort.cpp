@@ -1,5 +1,6 @@
-// The depth sort. Its order of equal keys fixes the drawing order, so it
-// is this exact quicksort and no other sort, however stable.
+// The depth sort. QUIRK: its order of equal keys fixes the drawing order
+// (not the faces' index order), so it is this exact quicksort and no other
+// sort, however stable.
 //
 // The partition only compares keys, and its scans never leave the range it
 // was given, so what quicksort(lo, hi) does to a range depends only on the

@@ -33,11 +33,14 @@ constexpr int PCX_BLOCK = 1024;
 constexpr int PCX_PALETTE = 768;
 
 [[noreturn]] void out_of_memory() {
+  // QUIRK: no line feed after the message, as the reader always printed it.
   std::fputs("not enough mem!", stdout);
   sys_out_of_memory();
 }
 
-// The pixel data as the original reader saw it through its 1024-byte input
+// QUIRK: a file shorter than YMax asks for is decoded on past its end from
+// what the input buffer still holds. The pixel data as the reader has always
+// seen it through its 1024-byte input
 // buffer: the first block read into a cleared buffer, and a short read (the
 // end of the file) leaving the rest of the buffer as the previous block had
 // it; every read after that leaves the buffer unchanged, so past the end the
@@ -214,7 +217,10 @@ __attribute__((target("ssse3"))) uint32_t shuffle_block(const uint8_t* blk, uint
 #endif
 
 // Decodes rows 0..ymax of columns from 0 while x <= xmax into the draw
-// window. Runs are not cut at the row end. Whatever the header says, only
+// window. QUIRK: runs are not cut at the row end (their pixels land right of
+// the picture and the next row starts with the next byte), and bytes per
+// line is not read, so a padding byte is the next row's first pixel: every
+// file decodes to the pixels it always did. Whatever the header says, only
 // bytes of the draw page's memory (xsize * ysize + 16) are ever written.
 //
 // Each row is decoded into row_buf first, where every code may write a few
@@ -414,6 +420,8 @@ int GFX_loadpcx(const char* filename, uint8_t* pal) {
   std::memset(header.get(), 0, PCX_HEADER);
   std::fread(header.get(), 1, PCX_HEADER, f.get());
   const uint8_t* h = header.get();
+  // QUIRK: only XMax and YMax count; XMin and YMin are taken as 0 and every
+  // other field (version, encoding, planes, bytes per line) is ignored.
   int32_t xmax = int16_t(uint16_t(h[8] | h[9] << 8));
   int32_t ymax = int16_t(uint16_t(h[10] | h[11] << 8));
 

@@ -75,8 +75,8 @@ void GFX_setviewpage(uint8_t page, int32_t x, int32_t y) {
 }
 
 // Rows are filled and copied top to bottom, each left to right; within a row
-// the byte/word/dword split of the original moves gives the same bytes as a
-// plain block move for every rectangle the show uses.
+// the byte/word/dword split of the library's moves gives the same bytes as
+// a plain block move for every rectangle the show uses.
 void GFX_wipepage(uint8_t colour) {
   if (DRAWP_ADR) std::memset(DRAWP_ADR, colour, size_t(DRAWP_XSIZE) * size_t(DRAWP_YSIZE));
 }

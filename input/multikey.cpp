@@ -6,6 +6,11 @@
 uint8_t key_table[128];
 uint32_t orig_pm_sel, orig_pm_off;
 
+// QUIRK: every byte is taken as a make or break code, so the 0xE0 prefix
+// of the extended keys reads as the release of code 0x60 and an extended
+// key shares the entry of its plain twin (the arrows those of the keypad);
+// the previous handler is never called, and key_table is never cleared as
+// a whole. The show asks only whether a key is down.
 void keyhandler() {
   uint8_t s = inp(0x60);
   key_table[s & 0x7F] = (s & 0x80) ? 0 : 1;

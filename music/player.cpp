@@ -83,6 +83,9 @@ const char* load_dmf_error_text(int code) {
     case 4: return "not enough DOS mem";
     case 5: return "could not open file";
     case 6: return "could not alloc hmem";
+    // QUIRK: "libary", and "huh ?" with the code-page bytes 0xAD 0x21 0xA8
+    // (an inverted exclamation mark, "!", an inverted question mark in the
+    // PC's character set), are the kit's texts as it has always printed them.
     case 7: return "sample stored in libary";
     default: return "huh ?\xAD\x21\xA8";
   }
@@ -179,11 +182,32 @@ void player_render(int16_t* lr, size_t frames) {
   render_locked(lr, frames);
 }
 
+// Under kit. Where the song goes on after its end, in seconds from its
+// start (it loops to an order of its own, not to the beginning): found by
+// playing, unheard and a millisecond at a time, over the end until the
+// order jumps back; the row it lands on is where the loop starts.
+static double loop_start_locked(double length) {
+  constexpr size_t step = player_rate / 1000;
+  int16_t scratch[2 * step];
+  openmpt_module_set_position_seconds(mod, length - 0.25);
+  int order = openmpt_module_get_current_order(mod);
+  for (int ms = 0; ms < 2000; ++ms) {
+    if (openmpt_module_read_interleaved_stereo(mod, player_rate, step, scratch) != step) break;
+    int now = openmpt_module_get_current_order(mod);
+    if (now < order) return openmpt_module_set_position_order_row(mod, now, openmpt_module_get_current_row(mod));
+    order = now;
+  }
+  return 0;
+}
+
 void player_seek(double seconds) {
   std::lock_guard<std::mutex> g(kit);
   if (!mod || seconds <= 0) return;
   double length = openmpt_module_get_duration_seconds(mod);
-  if (length > 0) seconds = std::fmod(seconds, length);
+  if (length > 0 && seconds >= length) {
+    double loop = loop_start_locked(length);
+    seconds = loop + std::fmod(seconds - length, length - loop);
+  }
   openmpt_module_set_position_seconds(mod, seconds);
 }
 

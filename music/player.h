@@ -32,8 +32,8 @@ constexpr int player_rate = 48000;
 // Renders the next frames of the music offline (for the video recorder):
 // interleaved 16-bit stereo at player_rate; silence while no music plays.
 void player_render(int16_t* lr, size_t frames);
-// Moves the music to where it is `seconds` after its start (the song
-// loops, so any time has a place).
+// Moves the music to where it is `seconds` after its start (past its end
+// the song loops, so any time has a place).
 void player_seek(double seconds);
 // True while an audio device is open.
 bool player_device_open();

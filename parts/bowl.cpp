@@ -31,6 +31,10 @@ void bowl() {
 
   while (key_table[key_escape] == 0) {
     band_and_caption(row, pos, "GOURAUD-MAPPING (REAL COLOR)");
+    // QUIRK: phiy turns the bowl about z (the y matrix is built for 0), and
+    // neither angle is set at the start: both go on from the part before.
+    // Corners on both sides of the longitude seam are interpolated across
+    // the whole texture; the seam's streak is part of the picture.
     draw_object(mesh, {.y = 0, .x = phix, .z = phiy}, {shading::intensity, 31},
                 [cy](auto& f, auto& a, auto& b, auto& c) {
                   if (timer < 150)

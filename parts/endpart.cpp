@@ -1,6 +1,7 @@
 // The closing credits: 74 text rows scroll up over screen5.pcx, one pixel
-// per frame, 34 pixels apart. The view window starts at page row 25, so the
-// rows enter and leave through page rows that are never presented.
+// per frame, 34 pixels apart. QUIRK: rows are drawn whole even where they
+// stick out of the view window (it starts at page row 25), into page rows
+// that are never presented; nothing clips them.
 #include "driver/font.h"
 #include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
@@ -46,7 +47,7 @@ const char* const credit_text[credit_rows] = {
     name4,
     "BACKGROUND DESIGN",
     name3,
-    "SPECIAL GUEST MUSICAN",
+    "SPECIAL GUEST MUSICAN",  // QUIRK: the credits' own spelling
     "  ",
     "SPECIAL GUEST DESIGN",
     name1,

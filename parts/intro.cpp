@@ -1,5 +1,6 @@
 // The Intro: two Phong-shaded logos and two rippling pictures, 550 frames
-// back to back. It never reads the keyboard: nothing skips it.
+// back to back. QUIRK: it never reads the keyboard, so nothing skips it;
+// the show opens with it whole.
 #include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
@@ -35,6 +36,9 @@ static void logo_turning() {
     GFX_show();
     phiy += 2;
     phix += 2;
+    // QUIRK: the angle guard. phiy starts odd (127) and would reach 255,
+    // which has no table entry; it goes back to 0 there, and afterwards
+    // runs even and wraps at 256 with the 8 bits.
     if (phiy == 255) phiy = 0;
   }
 }
@@ -67,6 +71,8 @@ static void ripple(const char* picture) {
     for (int col = 0; col < 16; ++col) {
       int k = 16 * row + col;
       point[k] = {25 * col - 200, 25 * row - 200, 0};
+      // QUIRK: 0, 15, 31, ..., 239: truncated steps of 15.94, so texels 240
+      // to 255 of the picture are never shown.
       p[k].u = int32_t(25 * col * 0.6375);
       p[k].v = int32_t(25 * row * 0.6375);
     }

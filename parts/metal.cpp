@@ -26,7 +26,8 @@ void quillonmetal() {
   int32_t cy = -100, row = 490;
   timer = 0;
   pos = 0;
-  // phix goes on from the parts before; it is even, so never 255.
+  // phix goes on from the parts before; it is even, so never 255. QUIRK: so
+  // the part has no angle guard.
   while (key_table[key_escape] == 0) {
     band_and_caption(row, pos, "METAL-SHADING");
     draw_object(mesh, {.y = phiy, .x = phix, .z = 0}, {shading::env, 128}, [cy](auto& f, auto& a, auto& b, auto& c) {

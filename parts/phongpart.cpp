@@ -43,6 +43,8 @@ void PhongPart() {
     ++timer;
     if (timer > 100) cy += 4;
     GFX_show();
+    // QUIRK: phix and phiz are not reset at the start: they go on from what
+    // the parts before left, so the tumble depends on the show's order.
     phix += 4;
     phiz += 4;
     if (phiy == 255) phiy = 0;

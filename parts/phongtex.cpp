@@ -17,7 +17,8 @@
 #include "parts/parts.h"
 
 void phongtex_uv(int32_t X, int32_t Y, int32_t& u, int32_t& v) {
-  // 2.55 is the double just below it, so 100 x 2.55 truncates to 254. The
+  // QUIRK: 2.55 is the double just below it, so 100 x 2.55 truncates to 254,
+  // and every coordinate is that product truncated. The
   // texel lookup has no bounds of its own: a vertex outside the mapped box
   // is held at the texture's edge rather than reading past it. The edge is
   // applied before the truncation, which is the same for values inside it,
@@ -44,8 +45,9 @@ void PhongTex() {
   int32_t row = 490, flag = 0;
   pos1 = 0;
   pos = 0;
-  // The light's z component changes sign here and stays so for the rest of
-  // the show.
+  // QUIRK: the light's z component changes sign here (the light now comes
+  // from behind the object, which is lit from the back), and it is not
+  // undone when the part ends.
   light.z = int32_t((int64_t(light.z) * -65536) >> 16);
   phix = 192;
   int32_t cy = 240;

@@ -27,7 +27,7 @@ void PicPart() {
   fallstate s = fall_start;
   timer = 0;
 
-  // No Escape test: the picture always completes its fall.
+  // QUIRK: no Escape test: the picture always completes its fall.
   while (timer++ < 580) {
     GFX_setviewpage(0, 0, fall_row(s));
     fall_step(s);

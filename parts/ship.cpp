@@ -17,7 +17,9 @@ static constexpr object3d mesh{0, 400, 0, 688};
 void ship() {
   load_mesh("zorbel.4", {{116, 184}, {284, 504}});
   orange_ramp();
-  // Entries 1 to 31 recolour the background band left by the metal part.
+  // QUIRK: the part loads no background: entries 1 to 31 recolour the band
+  // the metal part left (screen3.pcx), so its picture shows in this part's
+  // colours.
   set_ramp(1, 31, [](int i) { return rgb{0, 2 * i / 3, 3 * i / 2}; });
   VGA_setpalblock(pal, 1, 107);
   phiy = 127;
@@ -25,6 +27,7 @@ void ship() {
   pos = 0;
   int32_t row = 490, k = 5, cx = 320;
   while (key_table[key_escape] == 0) {
+    // QUIRK: "GALEON" is the caption's own spelling.
     band_and_caption(row, pos, "3146 VERTICES", "GOURAUD SHADED GALEON");
     if (k < 30) {
       // Grows by one unit of scale a frame up to 29.

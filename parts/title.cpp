@@ -44,8 +44,9 @@ void title() {
     GFX_show();
     phiy += 2;
     phiy1 -= 2;
+    // QUIRK: every frame is presented twice, which sets the part's pace.
     GFX_show();
   }
-  // Also after Escape: the last frame stays for three seconds.
+  // QUIRK: also after Escape the last frame stays for three seconds.
   delay(3000);
 }

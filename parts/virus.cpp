@@ -31,8 +31,9 @@ virus_group virus_group_of(int index) { return index < 6 ? virus_red : index < 1
 
 // The red group treats only the background (below 32) as free ground, the
 // green group also crosses red trails, the blue group judges the colours
-// below 64 and from 64 to 95 separately; its horizontal random step looks at
-// the band below 32 only.
+// below 64 and from 64 to 95 separately. QUIRK: its horizontal random step
+// looks at the band below 32 only, not below 64 as its vertical one does;
+// the blue trails' shape is that rule.
 virus_move virus_rule(virus_group g, bool vertical, int a, int b) {
   auto towards = [g](int a, int b) {
     switch (g) {

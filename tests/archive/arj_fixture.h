@@ -1,5 +1,6 @@
-// Test support for the archive tests: temporary directories, running programs,
-// archives made by Debian's arj, and archives built byte by byte.
+// Test support for the archive tests: archives made by Debian's arj, and
+// archives built byte by byte, over the common test support (directories,
+// files, programs).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -7,34 +8,26 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+
 namespace arjtest {
 
-using Bytes = std::vector<uint8_t>;
+using support::Bytes;
+using support::exists;
+using support::list_dir;
+using support::TempDir;
+using support::write_file;
+using RunResult = support::Result;  // status: exit code, or 128 + signal; out: standard output
 
-// A fresh directory, removed with everything in it at the end of the test.
-struct TempDir {
-  std::string path;
-  TempDir();
-  ~TempDir();
-  std::string operator/(const std::string& name) const { return path + "/" + name; }
-};
-
-struct RunResult {
-  int status;  // exit status, or 128 + signal
-  std::string out;  // standard output
-};
 // Runs argv[0] with the arguments in cwd; env entries "NAME=value" are set
-// on top of the current environment. Standard error is discarded.
-RunResult run(const std::vector<std::string>& argv, const std::string& cwd,
-              const std::vector<std::string>& env = {});
+// on top of the current environment.
+inline RunResult run(const std::vector<std::string>& argv, const std::string& cwd,
+                     const std::vector<std::string>& env = {}) {
+  return support::run({argv, cwd, env});
+}
 RunResult unpak(const std::vector<std::string>& args, const std::string& cwd);
-
-void write_file(const std::string& path, const Bytes& data);
-void write_file(const std::string& path, const std::string& data);
-Bytes read_file(const std::string& path);
-bool exists(const std::string& path);
-// Files of a directory (names only, sorted).
-std::vector<std::string> list_dir(const std::string& path);
+inline Bytes read_file(const std::string& path) { return support::read_bytes(path); }
 
 // Deterministic data: text-like lines, structured binary, noise.
 Bytes text_data(size_t size, uint32_t seed);

@@ -1,14 +1,10 @@
 // The show's own extraction at start-up and the clean-up at its end.
 #include "arj_fixture.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 using namespace arjtest;
 
@@ -73,22 +69,15 @@ TEST(ArchiveShow, InterruptedShowCleansUp) {
   std::string data = QUILLON_DATA;
   ASSERT_TRUE(exists(data + "/quillon.pak")) << "the build makes the data set";
   TempDir work, temp;
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0), dup2(null, 1), dup2(null, 2);
-    setenv("TEMP", temp.path.c_str(), 1);
-    if (chdir(work.path.c_str()) != 0) _exit(126);
-    execl(QUILLON_BIN, QUILLON_BIN, "--headless", "--fps", "20", "--data", data.c_str(), (char*)nullptr);
-    _exit(127);
-  }
   // Ctrl-C once the extraction has begun.
-  for (int n = 0; n < 200 && list_dir(temp.path).empty(); n++) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  kill(pid, SIGINT);
-  int st = 0;
-  waitpid(pid, &st, 0);
-  ASSERT_TRUE(WIFEXITED(st));
-  EXPECT_EQ(WEXITSTATUS(st), 130);
+  const std::string t = temp.path;
+  RunResult r = support::run({.argv = {QUILLON_BIN, "--headless", "--fps", "20", "--data", data},
+                              .cwd = work.path,
+                              .env = {"TEMP=" + temp.path},
+                              .signal = SIGINT,
+                              .signal_when = [t] { return !list_dir(t).empty(); },
+                              .time_limit = std::chrono::seconds(300)});
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 130);
   EXPECT_TRUE(list_dir(temp.path).empty());
 }

@@ -11,11 +11,8 @@ struct UnpakRun {
 };
 
 inline UnpakRun unpak_err(const std::vector<std::string>& args, const std::string& cwd) {
-  TempDir logs;
-  std::vector<std::string> argv{"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>\"$UNPAK_ERR\"", UNPAK_BIN};
-  argv.insert(argv.end(), args.begin(), args.end());
-  RunResult r = run(argv, cwd, {"UNPAK_ERR=" + (logs / "err")});
-  return {r.status, r.out, bytes_str(read_file(logs / "err"))};
+  RunResult r = unpak(args, cwd);
+  return {r.status, r.out, r.err};
 }
 
 }  // namespace arjtest

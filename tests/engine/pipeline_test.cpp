@@ -15,6 +15,8 @@
 #include "driver/demo.h"
 #include "engine/i32math.h"
 #include "engine/pipeline.h"
+#include "tests/support/files.h"
+#include "tests/support/restore.h"
 
 namespace {
 
@@ -245,15 +247,9 @@ TEST_F(Pipeline, CaptionRisesAndSinks) {
 
 // Mesh files are written into a directory of the test's own.
 struct Mesh : Pipeline {
-  std::string tmp;
-  void SetUp() override {
-    char t[] = "/tmp/quillon-mesh-XXXXXX";
-    ASSERT_NE(mkdtemp(t), nullptr);
-    tmp = t;
-    dir = tmp + "/";
-  }
-  void TearDown() override { std::filesystem::remove_all(tmp); }
-  void write(const char* name, const std::string& text) { std::ofstream(tmp + "/" + name) << text; }
+  support::TempDir tmp{"mesh"};
+  support::Restore<std::string> data_dir{dir, tmp.path + "/"};
+  void write(const char* name, const std::string& text) { support::write_file(tmp / name, text); }
 };
 
 TEST_F(Mesh, LoadsObjectsWithOffsetIndices) {
@@ -305,11 +301,11 @@ TEST_F(Mesh, BadFilesEndTheShow) {
     if (c.text) write("zorbel.x", c.text);
     // One line, naming the file.
     // (The death test runs in a fresh process with a directory of its own.)
-    std::string msg = std::string("^quillon: mesh file /tmp/quillon-mesh-[^/]*/zorbel\\.x: ") + c.why + "\n$";
+    std::string msg = std::string("^quillon: mesh file [^ ]*/quillon-mesh-[^/]*/zorbel\\.x: ") + c.why + "\n$";
     EXPECT_EXIT(load_mesh("zorbel.x", {{c.v1, c.f1}, {c.v2, c.f2}}), ::testing::ExitedWithCode(1),
                 msg)
         << (c.text ? c.text : "(no file)");
-    std::filesystem::remove(tmp + "/zorbel.x");
+    std::filesystem::remove(tmp / "zorbel.x");
   }
 }
 

@@ -18,6 +18,8 @@
 #include "engine/i32math.h"
 #include "engine/pipeline.h"
 #include "tests/engine/page.h"
+#include "tests/support/files.h"
+#include "tests/support/restore.h"
 
 using namespace enginetest;
 
@@ -40,14 +42,11 @@ std::string cube_file() {
 }
 
 struct Scene : ::testing::Test {
-  std::string tmp;
+  support::TempDir tmp{"scene"};
+  support::Restore<std::string> data_dir{dir, tmp.path + "/"};
   void SetUp() override {
     init_page();
-    char t[] = "/tmp/quillon-scene-XXXXXX";
-    ASSERT_NE(mkdtemp(t), nullptr);
-    tmp = t;
-    dir = tmp + "/";
-    std::ofstream(tmp + "/cube.1") << cube_file();
+    support::write_file(tmp / "cube.1", cube_file());
     load_mesh("cube.1", {{8, 12}});
     scale_vertices(0, 8, 40.0f);
     Normierevektor(-65536, -65536, 327680, &light);
@@ -59,7 +58,6 @@ struct Scene : ::testing::Test {
       }
     rndm = 50;
   }
-  void TearDown() override { std::filesystem::remove_all(tmp); }
 
   // One frame: matrices from the angles, transform, face pass, vertex
   // normals, sort; then shade and draw the visible list.

@@ -184,7 +184,7 @@ TEST(Faults, DamagedArchive) {
     second.method = 1;
     second.data = w.bytes();
     second.origsize = 1000;
-    arjtest::write_file(s.data + "/quillon.pak", arjtest::archive({first, second}));
+    support::write_file(s.data + "/quillon.pak", arjtest::archive({first, second}));
     Outcome o = s.run({});
     expect_clean_end(s, o, 255, archive_failed);
     EXPECT_NE(o.out.find("\n\nBad Huffman code\n"), std::string::npos) << o.out;
@@ -205,7 +205,7 @@ std::function<bool()> traced(const std::string& trace, const std::string& step) 
 std::vector<std::string> stills(const Outcome& o) {
   std::vector<std::string> v;
   for (const std::string& l : o.trace)
-    if (testrun::field(l, "part") == "still" && testrun::field(l, "frame") == "0") v.push_back(testrun::field(l, "hash"));
+    if (support::field(l, "part") == "still" && support::field(l, "frame") == "0") v.push_back(support::field(l, "hash"));
   return v;
 }
 
@@ -419,7 +419,7 @@ TEST(Faults, DiskFullOnASmallFileSystem) {
   const char* script =
       "mount -t tmpfs -o size=256k tmpfs \"$1\" 2>/dev/null || exit 77; cd \"$2\" || exit 1; "
       "TEMP=\"$1\" \"$3\" --headless --data \"$4\" >stdout.txt 2>stderr.txt; echo \"code $?\"; ls -A \"$1\"";
-  arjtest::RunResult r = in_mount_namespace(script, {s.temp, s.work, QUILLON_BIN, s.data}, s.work);
+  support::Result r = in_mount_namespace(script, {s.temp, s.work, QUILLON_BIN, s.data}, s.work);
   if (r.status != 0) GTEST_SKIP() << "no mount namespace with a tmpfs here";
   EXPECT_EQ(r.out, "code 255\n") << "the exit code, then what was left in TEMP";
   EXPECT_NE(slurp(s.work + "/stdout.txt").find("\n\nCan't write file. Disk full?\n"), std::string::npos)
@@ -437,7 +437,7 @@ TEST(Faults, ReadOnlyData) {
   const char* script =
       "{ mount --bind \"$1\" \"$1\" && mount -o remount,ro,bind \"$1\"; } 2>/dev/null || exit 77; cd \"$2\" || exit 1; "
       "TEMP=\"$3\" \"$4\" --headless --data \"$1\" --keys esc >stdout.txt 2>stderr.txt; echo \"code $?\"";
-  arjtest::RunResult r = in_mount_namespace(script, {s.data, s.work, s.temp, QUILLON_BIN}, s.work);
+  support::Result r = in_mount_namespace(script, {s.data, s.work, s.temp, QUILLON_BIN}, s.work);
   if (r.status == 77) GTEST_SKIP() << "no mount namespace with a read-only bind mount here";
   EXPECT_EQ(r.out, "code 0\n");
   EXPECT_EQ(slurp(s.work + "/stderr.txt"), "");
@@ -450,7 +450,7 @@ TEST(Faults, ReadOnlyData) {
 std::string last_step(const Outcome& o) {
   std::string step;
   for (const std::string& l : o.trace)
-    if (testrun::field(l, "ev") == "part") step = testrun::field(l, "part");
+    if (support::field(l, "ev") == "part") step = support::field(l, "part");
   return step;
 }
 

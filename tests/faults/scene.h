@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "tests/archive/arj_fixture.h"
-#include "tests/support/run.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/show.h"
 
 namespace faults {
 
@@ -44,37 +46,9 @@ inline const char* const members[] = {
 // What the show reads from its data directory.
 inline const char* const data_files[] = {"quillon.pak", "font24.dat", "setup.pcx", "fiction.dmf"};
 
-// Everything below a directory: type and content of each entry (the target
-// of a link), so that any change shows. The sound server's own folder
-// (pulse-*) is not the show's.
-inline std::map<std::string, std::string> snapshot(const std::string& dir) {
-  std::map<std::string, std::string> s;
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(dir, ec))) return s;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    std::string rel = fs::relative(it->path(), dir).string();
-    if (rel.rfind("pulse-", 0) == 0) {
-      it.disable_recursion_pending();
-      continue;
-    }
-    fs::file_status st = it->symlink_status();
-    if (fs::is_symlink(st))
-      s[rel] = "link " + fs::read_symlink(it->path()).string();
-    else if (fs::is_directory(st))
-      s[rel] = "dir";
-    else if (fs::is_regular_file(st))
-      s[rel] = "file " + testrun::read_file(it->path().string());
-    else
-      s[rel] = "special";
-  }
-  return s;
-}
-
-inline std::string slurp(const std::string& path) { return testrun::read_file(path); }
-inline void spit(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
+using support::snapshot;
+inline std::string slurp(const std::string& path) { return support::read_file(path); }
+inline void spit(const std::string& path, const std::string& content) { support::write_file(path, content); }
 
 struct Outcome {
   int code = -1;  // exit code; -1 when the program did not exit by itself
@@ -106,22 +80,15 @@ struct Running {
 
 // A work directory with a copy of the data set and an empty TEMP.
 struct Scene {
-  std::string work, data, temp;
+  support::TempDir dir{"faults"};  // removed at the end, write-protected parts too
+  std::string work = dir.path, data = work + "/data", temp = work + "/temp";
   std::map<std::string, std::string> temp_before, data_before;
 
   Scene() {
-    work = testrun::make_temp_dir("faults");
-    data = work + "/data";
-    temp = work + "/temp";
     fs::create_directory(data);
     fs::create_directory(temp);
     for (const char* f : data_files) fs::copy_file(std::string(QUILLON_DATA) + "/" + f, data + "/" + f);
     spit(work + "/esc", "0 press esc\n");
-  }
-  ~Scene() {
-    std::error_code ec;
-    fs::permissions(temp, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(work, ec);
   }
   std::string original(const std::string& name) const { return slurp(std::string(QUILLON_DATA) + "/" + name); }
   // The state the run must leave behind.
@@ -223,7 +190,7 @@ struct Scene {
     EXPECT_FALSE(WIFSIGNALED(st)) << "ended by signal " << WTERMSIG(st);
     o.out = slurp(work + "/stdout" + l.tag + ".txt");
     o.err = slurp(work + "/stderr" + l.tag + ".txt");
-    o.trace = testrun::read_lines(trace_of(l));
+    o.trace = support::read_lines(trace_of(l));
     return o;
   }
 };
@@ -278,14 +245,14 @@ inline const std::string archive_failed = "quillon: the data archive quillon.pak
 // mount namespace of its own, so that it may mount what it needs; the
 // mounts go with it. The script exits with 77 when a mount is refused
 // (the caller skips).
-inline arjtest::RunResult in_mount_namespace(const std::string& script, const std::vector<std::string>& args,
-                                             const std::string& cwd) {
+inline support::Result in_mount_namespace(const std::string& script, const std::vector<std::string>& args,
+                                          const std::string& cwd) {
   std::vector<std::string> argv{"/usr/bin/unshare", "-rm", "/bin/sh", "-c", script, "sh"};
   argv.insert(argv.end(), args.begin(), args.end());
-  return arjtest::run(argv, cwd);
+  return support::run({.argv = argv, .cwd = cwd});
 }
 
 #define NEED_DATA() \
-  if (!testrun::have_data()) GTEST_SKIP() << "no data set built"
+  if (!support::have_data()) GTEST_SKIP() << "no data set built"
 
 }  // namespace faults

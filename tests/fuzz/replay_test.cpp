@@ -4,17 +4,14 @@
 // in a child of its own: it must end normally or with a documented exit
 // code, without a signal or a sanitizer report.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "entries.h"
-#include "tests/support/run.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
 
 namespace {
 
@@ -33,35 +30,19 @@ TEST(Fuzz, Regressions) {
   for (const char* target : {"arj", "decode", "decode_f", "pcx", "mesh"}) {
     if (!fs::is_directory(root / target)) continue;
     for (const auto& e : fs::directory_iterator(root / target)) {
-      std::ifstream f(e.path(), std::ios::binary);
-      std::vector<uint8_t> in((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-      std::string work = testrun::make_temp_dir("replay");
-      ASSERT_FALSE(work.empty());
-      std::string log = work + "/log";
-      std::fflush(nullptr);
-      pid_t pid = fork();
-      if (pid == 0) {
-        FILE* o = std::freopen(log.c_str(), "w", stdout);
-        if (!o || dup2(fileno(stdout), 2) < 0) _exit(99);
-        replay(target, in, work);
-        std::fflush(nullptr);
-        _exit(0);
-      }
-      int st = 0;
-      ASSERT_EQ(waitpid(pid, &st, 0), pid);
-      std::string out = testrun::read_file(log);
+      const support::Bytes in = support::read_bytes(e.path().string());
+      support::TempDir work("replay");
+      support::Result r = support::run_child([&] { replay(target, in, work.path); });
       SCOPED_TRACE(std::string(target) + "/" + e.path().filename().string());
-      EXPECT_TRUE(WIFEXITED(st)) << "ended by signal " << WTERMSIG(st) << "\n" << out;
-      if (WIFEXITED(st)) {
-        int code = WEXITSTATUS(st);
-        EXPECT_TRUE(code == 0 || code == 1 || code == 255) << "exit code " << code << "\n" << out;
+      EXPECT_TRUE(r.exited) << "ended by signal " << r.term_signal << "\n" << r.out;
+      if (r.exited) {
+        EXPECT_TRUE(r.status == 0 || r.status == 1 || r.status == 255) << "exit code " << r.status << "\n" << r.out;
       }
-      EXPECT_EQ(out.find("runtime error"), std::string::npos) << out;
-      EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out;
-      fs::remove(log);
+      EXPECT_EQ(r.out.find("runtime error"), std::string::npos) << r.out;
+      EXPECT_EQ(r.out.find("Sanitizer"), std::string::npos) << r.out;
       // The entry points leave their work directory as they found it, but a
-      // fatal error in the normal build ends them before they can.
-      fs::remove_all(work);
+      // fatal error in the normal build ends them before they can; TempDir
+      // removes what is left.
     }
   }
 }

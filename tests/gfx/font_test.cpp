@@ -5,7 +5,7 @@
 #include "gfx/gfxvgafx.h"
 #include "font_fixture.h"
 #include "pcx_files.h"
-#include "platform/dos.h"
+#include "platform/machine/dos.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ using namespace pcxtest;
 namespace {
 
 struct Font : ::testing::Test {
-  temp_dir tmp;
+  TempDir tmp;
   bytes palette;
   void SetUp() override {
     write_file(tmp / "font24.dat", font_picture(palette));

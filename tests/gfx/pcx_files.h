@@ -1,42 +1,21 @@
-// Small helpers for the picture tests: PCX files built byte by byte, fresh
-// directories, and running programs of the test machine.
+// Small helpers for the picture tests: PCX files built byte by byte, over
+// the common test support (directories, files, programs).
 #pragma once
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+
 namespace pcxtest {
 
-using bytes = std::vector<uint8_t>;
-
-// A fresh directory of this test's own, removed with the object.
-struct temp_dir {
-  std::filesystem::path path;
-  temp_dir() {
-    char tmpl[] = "/tmp/quillon-gfx-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~temp_dir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string operator/(const std::string& name) const { return (path / name).string(); }
-};
-
-inline void write_file(const std::string& path, const bytes& data) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-}
-
-inline bytes read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using bytes = support::Bytes;
+using support::read_bytes;
+using support::shell;
+using support::TempDir;
+using support::write_file;
 
 // A 128-byte header with XMax and YMax; bytes per line set to the width
 // rounded up to even, as the format asks (the reader ignores it).
@@ -86,12 +65,6 @@ inline bytes pcx_encode(const bytes& px, int w, int h) {
     }
   }
   return out;
-}
-
-// Runs a shell command; returns its exit status (-1 if it did not exit).
-inline int run(const std::string& cmd) {
-  int rc = std::system(cmd.c_str());
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
 // The Debian python with Pillow, whatever python comes first on the PATH.

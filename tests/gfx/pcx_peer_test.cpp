@@ -56,11 +56,11 @@ for w, h in [(32, 9), (33, 8), (17, 17)]:
 )";
 
 struct PcxPeer : ::testing::Test {
-  temp_dir tmp;
+  TempDir tmp;
   uint8_t pal[768];
   void SetUp() override {
     write_file(tmp / "gen.py", bytes(generator, generator + std::strlen(generator)));
-    ASSERT_EQ(run("cd " + tmp.path.string() + " && " + python() + " gen.py"), 0) << "needs python3-pil";
+    ASSERT_EQ(shell("cd " + tmp.path + " && " + python() + " gen.py"), 0) << "needs python3-pil";
     GFX_init(640, 1020, 0, 0);
   }
   // Decodes the file into page 0 at (0, 0), which holds MARK everywhere before.
@@ -78,7 +78,7 @@ struct PcxPeer : ::testing::Test {
 TEST_F(PcxPeer, Pillow) {
   for (auto [w, h] : {std::pair{8, 5}, {64, 4}, {200, 3}, {7, 5}, {33, 9}, {1, 4}}) {
     std::string name = tmp / ("pil_" + std::to_string(w) + "_" + std::to_string(h));
-    bytes idx = read_file(name + ".idx"), ref_pal = read_file(name + ".pal"), file = read_file(name + ".pcx");
+    bytes idx = read_bytes(name + ".idx"), ref_pal = read_bytes(name + ".pal"), file = read_bytes(name + ".pcx");
     ASSERT_EQ(idx.size(), size_t(w * h)) << name;
     ASSERT_EQ(ref_pal.size(), 768u) << name;
     int bpl = file[66] | file[67] << 8;
@@ -104,11 +104,11 @@ TEST_F(PcxPeer, Pillow) {
 TEST_F(PcxPeer, ImageMagick) {
   for (auto [w, h] : {std::pair{32, 9}, {33, 8}, {17, 17}}) {
     std::string name = tmp / ("im_" + std::to_string(w) + "_" + std::to_string(h));
-    ASSERT_EQ(run("/usr/bin/convert " + name + ".png pcx:" + name + ".pcx && /usr/bin/convert " + name +
+    ASSERT_EQ(shell("/usr/bin/convert " + name + ".png pcx:" + name + ".pcx && /usr/bin/convert " + name +
                   ".pcx -depth 8 rgb:" + name + ".rgb"),
               0)
         << "needs imagemagick";
-    bytes file = read_file(name + ".pcx"), rgb = read_file(name + ".rgb");
+    bytes file = read_bytes(name + ".pcx"), rgb = read_bytes(name + ".rgb");
     ASSERT_EQ(file[3], 8) << name << ": not an 8-bit file";
     ASSERT_EQ(file[65], 1) << name;
     ASSERT_EQ(rgb.size(), size_t(3 * w * h)) << name;

@@ -5,6 +5,7 @@
 // chunk, decoded into a page wider and taller than the picture.
 #include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
+#include "page0.h"
 #include "pcx_files.h"
 
 #include <gtest/gtest.h>
@@ -45,9 +46,10 @@ TEST(PcxStream, FastPathsFollowTheRules) {
     int kind;
   };
   const mix mixes[] = {{0.0, 0}, {0.25, 2}, {0.15, 1}, {0.5, 1}, {0.9, 0}, {1.0, 0}, {0.3, 0}, {0.02, 0}};
-  temp_dir tmp;
+  TempDir tmp;
   const std::string path = tmp / "s.pcx";
   uint8_t pal[768];
+  borrowed_page0 borrowed;
   for (int w : widths)
     for (const mix& m : mixes) {
       const int rows = w >= 640 ? 90 : 40;  // the wide ones pass the 64 KB input chunk
@@ -72,8 +74,7 @@ TEST(PcxStream, FastPathsFollowTheRules) {
       const bool shuffle = pcx_shuffle;
       for (bool use : {shuffle, false}) {
         bytes page(size_t(xs) * ys + 16, 0xEE);
-        GFX_pagedata[0] = {page.data(), xs, ys};
-        GFX_setdrawpage(0, 0, 0);
+        borrowed.lend(page.data(), xs, ys);
         pcx_shuffle = use;
         GFX_loadpcx(path.c_str(), pal);
         pcx_shuffle = shuffle;

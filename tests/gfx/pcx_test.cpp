@@ -3,6 +3,7 @@
 // holds.
 #include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
+#include "page0.h"
 #include "pcx_files.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +21,12 @@ constexpr size_t GUARD = 4096;
 // Page 0 of the given size inside a larger block whose ends must stay
 // untouched; the draw window at (ox, oy).
 struct guarded_page {
+  borrowed_page0 borrowed;
   bytes mem;
   int32_t xs, ys;
   guarded_page(int32_t xsize, int32_t ysize, int32_t ox = 0, int32_t oy = 0) : xs(xsize), ys(ysize) {
     mem.assign(GUARD + size_t(xs) * ys + 16 + GUARD, MARK);
-    GFX_pagedata[0] = {mem.data() + GUARD, xs, ys};
-    GFX_setdrawpage(0, ox, oy);
+    borrowed.lend(mem.data() + GUARD, xs, ys, ox, oy);
   }
   uint8_t at(int x, int y) const { return mem[GUARD + size_t(y) * xs + x]; }
   size_t page_bytes() const { return size_t(xs) * ys + 16; }
@@ -37,7 +38,7 @@ struct guarded_page {
 };
 
 struct Pcx : ::testing::Test {
-  temp_dir tmp;
+  TempDir tmp;
   uint8_t pal[768];
   std::string load(const bytes& file) {
     std::string path = tmp / "t.pcx";
@@ -194,7 +195,7 @@ TEST_F(Pcx, TruncatedPicture) {
 }
 
 TEST(PcxDeathTest, MissingFileEndsTheShow) {
-  temp_dir tmp;
+  TempDir tmp;
   std::string path = tmp / "tex.pcx";
   uint8_t pal[768];
   EXPECT_EXIT(GFX_loadpcx(path.c_str(), pal), ::testing::ExitedWithCode(1), "^Can't open " + path + "\n$");

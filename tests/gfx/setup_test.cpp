@@ -2,9 +2,14 @@
 // presented frames and the music kit's record in the trace.
 #include "font_fixture.h"
 #include "pcx_files.h"
-#include "tests/support/run.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/show.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <cstring>
 
@@ -17,7 +22,7 @@ const std::string defaults = "010020020501100202120c000000";
 // A data directory with a tiny archive, the font picture and a setup
 // picture of its own.
 struct SetupScreen : ::testing::Test {
-  temp_dir data, work, temp;
+  TempDir data, work, temp;
   bytes font_pal, setup_pal, setup_px;
   std::vector<std::string> trace;
   std::string err;
@@ -31,7 +36,7 @@ struct SetupScreen : ::testing::Test {
     for (int k = 0; k < 768; ++k) setup_pal[k] = uint8_t(k * 7 + 3);
     write_file(data / "setup.pcx", pcx_file(639, 479, pcx_encode(setup_px, 640, 480), setup_pal));
     // A picture member: the shutdown deletes it again, so TEMP ends empty.
-    ASSERT_EQ(run("cd " + data.path.string() + " && echo member > member.pcx && arj a quillon.pak member.pcx >/dev/null"),
+    ASSERT_EQ(shell("cd " + data.path + " && echo member > member.pcx && arj a quillon.pak member.pcx >/dev/null"),
               0)
         << "needs arj";
   }
@@ -39,22 +44,22 @@ struct SetupScreen : ::testing::Test {
   // Runs the show with the key script; returns the exit code.
   int show(const std::string& keys, const std::string& extra = "") {
     std::ofstream(work / "keys.txt") << keys;
-    int code = testrun::run_show(work.path, temp.path,
-                                 "--headless --data " + testrun::quote(data.path) +
+    int code = support::run_show(work.path, temp.path,
+                                 "--headless --data " + support::quote(data.path) +
                                      " --trace t.jsonl --keys keys.txt " + extra);
-    trace = testrun::read_lines(work / "t.jsonl");
-    err = testrun::read_file(work / "stderr.txt");
+    trace = support::read_lines(work / "t.jsonl");
+    err = support::read_file(work / "stderr.txt");
     return code;
   }
   std::string snd() const {
     for (const std::string& l : trace)
-      if (testrun::field(l, "ev") == "music") return testrun::field(l, "snd");
+      if (support::field(l, "ev") == "music") return support::field(l, "snd");
     return "";
   }
   long setup_frames() const {
     long n = 0;
     for (const std::string& l : trace)
-      if (testrun::field(l, "ev").empty() && testrun::field(l, "part") == "setup") ++n;
+      if (support::field(l, "ev").empty() && support::field(l, "part") == "setup") ++n;
     return n;
   }
 };
@@ -118,7 +123,7 @@ TEST_F(SetupScreen, LabelsInTheFrames) {
   std::filesystem::create_directory(work / "d");
   show(presses(walk), "--dump d --dump-at " + at);
   ASSERT_EQ(setup_frames(), long(walk.size() + 1)) << err;
-  ASSERT_EQ(run("cd " + (work / "d") + " && " + python() +
+  ASSERT_EQ(shell("cd " + (work / "d") + " && " + python() +
                 " -c \"import glob; from PIL import Image\n"
                 "for f in glob.glob('*.png'):\n"
                 "  im = Image.open(f); open(f[:-4] + '.raw', 'wb').write(im.tobytes());"
@@ -149,13 +154,13 @@ TEST_F(SetupScreen, LabelsInTheFrames) {
       }
     char name[32];
     std::snprintf(name, sizeof name, "%06zu", n);
-    bytes got = read_file(work / ("d/" + std::string(name) + ".raw"));
+    bytes got = read_bytes(work / ("d/" + std::string(name) + ".raw"));
     ASSERT_EQ(got.size(), want.size()) << name;
     for (size_t k = 0; k < want.size(); ++k)
       ASSERT_EQ(got[k], want[k]) << "frame " << n << " at " << k % 640 << "," << k / 640;
 
     // DAC entries 0 to 254 from the setup picture, 255 kept from the font.
-    bytes png_pal = read_file(work / ("d/" + std::string(name) + ".pal"));
+    bytes png_pal = read_bytes(work / ("d/" + std::string(name) + ".pal"));
     ASSERT_EQ(png_pal.size(), 768u);
     for (int k = 0; k < 768; ++k) {
       int dac = (k < 765 ? setup_pal[k] : font_pal[k]) >> 2;
@@ -178,7 +183,7 @@ TEST_F(SetupScreen, MissingPictureEndsTheShow) {
 
 TEST_F(SetupScreen, TruncatedPicturesAreShown) {
   for (const char* name : {"font24.dat", "setup.pcx"}) {
-    bytes f = read_file(data / name);
+    bytes f = read_bytes(data / name);
     write_file(data / name, bytes(f.begin(), f.begin() + 700));
   }
   int code = show(presses("R"));

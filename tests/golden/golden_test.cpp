@@ -7,13 +7,17 @@
 // build; it changes only on purpose.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <map>
 #include <sstream>
 
-#include "tests/support/run.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/show.h"
 
-using namespace testrun;
+using namespace support;
 
 namespace {
 
@@ -82,7 +86,8 @@ show_record golden() { return parse(read_lines(golden_path)); }
   ASSERT_TRUE(std::filesystem::exists(golden_path)) << "no " << golden_path << ": run tests/golden/update.sh"
 
 show_record run(const std::string& tag, const std::string& keys) {
-  std::string work = make_temp_dir(tag.c_str()), temp = make_temp_dir((tag + "-temp").c_str());
+  TempDir work_dir(tag), temp_dir(tag + "-temp");
+  const std::string &work = work_dir.path, &temp = temp_dir.path;
   std::string args = "--headless --data " + quote(QUILLON_DATA) + " --trace t.jsonl";
   if (!keys.empty()) {
     std::ofstream(work + "/keys.txt") << keys;
@@ -91,8 +96,6 @@ show_record run(const std::string& tag, const std::string& keys) {
   int code = run_show(work, temp, args);
   EXPECT_EQ(code, 0) << read_file(work + "/stderr.txt");
   show_record r = parse(golden_form(read_lines(work + "/t.jsonl")));
-  std::filesystem::remove_all(work);
-  std::filesystem::remove_all(temp);
   return r;
 }
 

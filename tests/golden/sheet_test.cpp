@@ -3,13 +3,18 @@
 // colours the DAC held when it was presented, with a label under it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <cstdio>
 #include <memory>
 #include <sstream>
 
-#include "platform/sheet.h"
-#include "platform/sink.h"
-#include "tests/support/run.h"
+#include "platform/output/sheet.h"
+#include "platform/run/sink.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/show.h"
 
 namespace {
 
@@ -28,7 +33,8 @@ void present_frames(frame_sink& s, const char* step, int count) {
 
 TEST(Sheet, SamplesEveryStepEvenlyInItsOwnColours) {
   if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no python3";
-  std::string work = testrun::make_temp_dir("sheet"), png = work + "/s.png";
+  support::TempDir dir("sheet");
+  std::string work = dir.path, png = work + "/s.png";
   {
     std::unique_ptr<frame_sink> s(make_sheet_sink(png));
     present_frames(*s, "long", 300);
@@ -50,8 +56,8 @@ TEST(Sheet, SamplesEveryStepEvenlyInItsOwnColours) {
                            "                for x in range(x0, x0 + 160) for y in range(y0 + 120, y0 + 131))\n"
                            "    print(cr, cg, cb, int(label))\n";
   std::string out = work + "/out.txt";
-  ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + png + " >" + out).c_str()), 0);
-  std::istringstream in(testrun::read_file(out));
+  ASSERT_EQ(support::shell("/usr/bin/python3 " + script + " " + png + " >" + out), 0);
+  std::istringstream in(support::read_file(out));
   int w, h;
   in >> w >> h;
   EXPECT_EQ(w, 4 + 6 * 164);
@@ -73,7 +79,6 @@ TEST(Sheet, SamplesEveryStepEvenlyInItsOwnColours) {
   EXPECT_EQ(longrow.back(), 299);
   for (int j = 1; j < 5; ++j) EXPECT_NEAR(longrow[j], j * 299 / 5, 16) << j;
   EXPECT_EQ(shortrow, (std::vector<int>{0, 1, 2}));
-  std::filesystem::remove_all(work);
 }
 
 }  // namespace

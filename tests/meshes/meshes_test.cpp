@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -21,7 +22,9 @@
 #include "engine/i32math.h"
 #include "engine/pipeline.h"
 #include "tests/engine/page.h"
-#include "tests/support/run.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/show.h"
 
 namespace {
 
@@ -75,7 +78,7 @@ I3 sub(const vec3& a, const vec3& b) { return {int64_t(a.x) - b.x, int64_t(a.y) 
 I3 cross(I3 a, I3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 double norm(I3 a) { return std::sqrt(double(a.x) * a.x + double(a.y) * a.y + double(a.z) * a.z); }
 
-std::string slurp(const std::string& path) { return testrun::read_file(path); }
+using support::read_file;
 
 }  // namespace
 
@@ -84,7 +87,7 @@ std::string slurp(const std::string& path) { return testrun::read_file(path); }
 TEST(Meshes, FilesHoldExactlyTheObjectSplit) {
   for (const MeshCase& m : kMeshes) {
     SCOPED_TRACE(m.name);
-    std::istringstream in(slurp(std::string(QUILLON_DATA) + "/" + m.name));
+    std::istringstream in(read_file(std::string(QUILLON_DATA) + "/" + m.name));
     for (size_t k = 0; k < m.objects.size(); ++k) {
       SCOPED_TRACE("object " + std::to_string(k + 1));
       for (int i = 0; i < 3 * m.objects[k].verts; ++i) {
@@ -408,17 +411,14 @@ TEST(Meshes, ReliefFitsItsTextureBox) {
 // Two runs of the generator write the same bytes as the build did.
 TEST(Meshes, GeneratorIsDeterministic) {
   const std::string gen = std::string(QUILLON_BUILD) + "/tools/meshgen/meshgen";
-  const std::string a = testrun::make_temp_dir("meshes-a"), b = testrun::make_temp_dir("meshes-b");
-  ASSERT_FALSE(a.empty());
-  ASSERT_FALSE(b.empty());
-  ASSERT_EQ(std::system((testrun::quote(gen) + " " + testrun::quote(a)).c_str()), 0);
-  ASSERT_EQ(std::system((testrun::quote(gen) + " " + testrun::quote(b)).c_str()), 0);
+  support::TempDir dir_a("meshes-a"), dir_b("meshes-b");
+  const std::string &a = dir_a.path, &b = dir_b.path;
+  ASSERT_EQ(support::shell(support::quote(gen) + " " + support::quote(a)), 0);
+  ASSERT_EQ(support::shell(support::quote(gen) + " " + support::quote(b)), 0);
   for (const MeshCase& m : kMeshes) {
-    const std::string built = slurp(std::string(QUILLON_DATA) + "/" + m.name);
+    const std::string built = read_file(std::string(QUILLON_DATA) + "/" + m.name);
     ASSERT_FALSE(built.empty()) << m.name;
-    EXPECT_EQ(slurp(a + "/" + m.name), built) << m.name;
-    EXPECT_EQ(slurp(b + "/" + m.name), built) << m.name;
+    EXPECT_EQ(read_file(a + "/" + m.name), built) << m.name;
+    EXPECT_EQ(read_file(b + "/" + m.name), built) << m.name;
   }
-  std::filesystem::remove_all(a);
-  std::filesystem::remove_all(b);
 }

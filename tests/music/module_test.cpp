@@ -1,5 +1,7 @@
 // The show's module as libopenmpt sees and renders it.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <libopenmpt/libopenmpt.h>
 
 #include <cmath>
@@ -9,14 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/run.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/show.h"
 
 namespace {
 
 const std::string module_path = std::string(QUILLON_DATA) + "/fiction.dmf";
 constexpr int rate = 48000;
 
-std::string module_bytes() { return testrun::read_file(module_path); }
+std::string module_bytes() { return support::read_file(module_path); }
 
 struct mod_ptr {
   openmpt_module* m;
@@ -106,10 +110,10 @@ TEST(Music, ModuleIsADdmfSongOfTheImpliedLength) {
   ASSERT_GE(bytes.size(), 66u) << module_path;
   EXPECT_EQ(bytes.substr(0, 4), "DDMF");
   // The generator writes the same bytes every time.
-  std::string again = testrun::make_temp_dir("dmfgen") + "/again.dmf";
-  ASSERT_EQ(std::system((testrun::quote(std::string(QUILLON_BUILD) + "/tools/dmfgen/dmfgen") + " " + testrun::quote(again)).c_str()), 0);
-  EXPECT_TRUE(testrun::read_file(again) == bytes);
-  std::remove(again.c_str());
+  support::TempDir dir("dmfgen");
+  std::string again = dir / "again.dmf";
+  ASSERT_EQ(support::shell(support::quote(std::string(QUILLON_BUILD) + "/tools/dmfgen/dmfgen") + " " + support::quote(again)), 0);
+  EXPECT_TRUE(support::read_file(again) == bytes);
 
   mod_ptr m{load(bytes)};
   ASSERT_TRUE(m.m);
@@ -123,15 +127,14 @@ TEST(Music, ModuleIsADdmfSongOfTheImpliedLength) {
   EXPECT_NEAR(openmpt_module_get_duration_seconds(m.m), implied, 0.01);
 
   std::vector<int16_t> s = render(m.m, 400);
-  std::string wav = testrun::make_temp_dir("wav") + "/fiction.wav";
+  support::TempDir wav_dir("wav");
+  std::string wav = wav_dir / "fiction.wav";
   write_wav(wav, s);
   // A peer reads the rendering back: a WAV of the song's length (the last
   // note rings out about 0.1 s past the end).
-  std::string probe = "ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 " + testrun::quote(wav);
-  FILE* p = popen(probe.c_str(), "r");
+  std::string probe = "ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 " + support::quote(wav);
   double wav_seconds = 0;
-  ASSERT_EQ(std::fscanf(p, "%lf", &wav_seconds), 1);
-  pclose(p);
+  ASSERT_EQ(std::sscanf(support::shell_output(probe).c_str(), "%lf", &wav_seconds), 1);
   EXPECT_GE(wav_seconds, implied);
   EXPECT_LE(wav_seconds, implied + 0.5);
   std::remove(wav.c_str());

@@ -1,5 +1,7 @@
 // The player interface: load results, error reports, devices.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <SDL.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +15,9 @@
 #include "music/player.h"
 #include "platform/run/options.h"
 #include "platform/run/run.h"
-#include "tests/support/run.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/show.h"
 
 namespace {
 
@@ -26,8 +30,9 @@ std::string write(const std::string& dir, const char* name, const std::string& b
 }
 
 TEST(Player, LoadResults) {
-  std::string d = testrun::make_temp_dir("load");
-  std::string good = testrun::read_file(module_path);
+  support::TempDir dir("load");
+  const std::string& d = dir.path;
+  std::string good = support::read_file(module_path);
   ASSERT_FALSE(good.empty());
   std::string header_only = good.substr(0, 66);
   std::string bad_version = good;
@@ -76,7 +81,8 @@ TEST(Player, LoadResults) {
 // Runs the report in a child with standard output sent to a file; checks
 // the exit code and the bytes written.
 void expect_report(void (*report)(int), int code, const std::string& text) {
-  std::string out = testrun::make_temp_dir("report") + "/out.txt";
+  support::TempDir dir("report");
+  std::string out = dir / "out.txt";
   EXPECT_EXIT(
       {
         std::freopen(out.c_str(), "w", stdout);
@@ -85,7 +91,7 @@ void expect_report(void (*report)(int), int code, const std::string& text) {
       },
       ::testing::ExitedWithCode(1), "")
       << text;
-  EXPECT_EQ(testrun::read_file(out), text);
+  EXPECT_EQ(support::read_file(out), text);
 }
 
 TEST(Player, ErrorReportsEndTheProgram) {
@@ -169,7 +175,7 @@ sndrec record_for(int device) {
   player_stop_music();
   player_kill_dmf();
   player_deinit();
-  std::string played = testrun::read_file(raw);
+  std::string played = support::read_file(raw);
   long loud = 0;
   for (size_t i = 0; i + 1 < played.size(); i += 2) {
     int16_t v = int16_t(uint8_t(played[i]) | uint8_t(played[i + 1]) << 8);
@@ -186,8 +192,8 @@ sndrec record_for(int device) {
 
 TEST(Player, DevicesAndSilence) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  std::string d = testrun::make_temp_dir("device");
-  EXPECT_EXIT(device_checks(d), ::testing::ExitedWithCode(0), "");
+  support::TempDir d("device");
+  EXPECT_EXIT(device_checks(d.path), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

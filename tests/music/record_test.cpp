@@ -12,22 +12,13 @@
 #include "music/player.h"
 #include "platform/output/record.h"
 #include "platform/run/sink.h"
-#include "tests/support/run.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/show.h"
 
 namespace {
 
-using testrun::quote;
-
-std::string capture(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
+using support::quote;
 
 struct probe {
   std::string vcodec, pix_fmt, acodec;
@@ -37,9 +28,9 @@ struct probe {
 
 probe probe_file(const std::string& path) {
   probe r;
-  std::string v = capture("ffprobe -v error -select_streams v:0 -count_frames -show_entries "
+  std::string v = support::shell_output("ffprobe -v error -select_streams v:0 -count_frames -show_entries "
                           "stream=codec_name,pix_fmt,nb_read_frames,duration -of default=nw=1 " + quote(path));
-  std::string a = capture("ffprobe -v error -select_streams a:0 -show_entries stream=codec_name,duration -of default=nw=1 " +
+  std::string a = support::shell_output("ffprobe -v error -select_streams a:0 -show_entries stream=codec_name,duration -of default=nw=1 " +
                           quote(path));
   auto get = [](const std::string& s, const std::string& key) {
     size_t at = s.find(key + "=");
@@ -58,7 +49,7 @@ probe probe_file(const std::string& path) {
 
 // The sound track decoded to mono 16-bit at 8 kHz.
 std::vector<int16_t> sound_of(const std::string& path) {
-  std::string raw = capture("ffmpeg -nostdin -v error -i " + quote(path) + " -map 0:a -ac 1 -ar 8000 -f s16le -");
+  std::string raw = support::shell_output("ffmpeg -nostdin -v error -i " + quote(path) + " -map 0:a -ac 1 -ar 8000 -f s16le -");
   std::vector<int16_t> s(raw.size() / 2);
   std::memcpy(s.data(), raw.data(), s.size() * 2);
   return s;
@@ -74,8 +65,8 @@ double rms(const std::vector<int16_t>& s, double from, double to) {
 // The sink fed directly: presentations, waits with fractions of a frame at
 // an odd rate, music that starts part-way.
 TEST(Record, FramesWaitsAndSoundLineUp) {
-  std::string d = testrun::make_temp_dir("rec");
-  std::string out = d + "/out.mp4";
+  support::TempDir d("rec");
+  std::string out = d / "out.mp4";
   sndrec gus{};
   gus.bytes[0] = 1;
   ASSERT_EQ(player_init(&gus), 0);  // headless: no device, the recorder renders
@@ -104,7 +95,7 @@ TEST(Record, FramesWaitsAndSoundLineUp) {
   EXPECT_NEAR(p.vseconds, frames / 7.0, 0.001);
   EXPECT_NEAR(p.aseconds, frames / 7.0, 0.03);
   // No temporary files stay behind.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.path), std::filesystem::directory_iterator()), 1);
 
   // Silence until the music starts at 3/7 s, then sound.
   std::vector<int16_t> snd = sound_of(out);
@@ -113,7 +104,7 @@ TEST(Record, FramesWaitsAndSoundLineUp) {
 
   // The palette reaches the picture: the first frame is red, the last blue.
   auto pixel = [&](const std::string& select) {
-    std::string rgb = capture("ffmpeg -nostdin -v error -i " + quote(out) + " -vf " + quote(select + ",scale=1:1") +
+    std::string rgb = support::shell_output("ffmpeg -nostdin -v error -i " + quote(out) + " -vf " + quote(select + ",scale=1:1") +
                               " -frames:v 1 -f rawvideo -pix_fmt rgb24 -");
     return rgb.size() == 3 ? std::vector<int>{uint8_t(rgb[0]), uint8_t(rgb[1]), uint8_t(rgb[2])} : std::vector<int>{};
   };
@@ -130,23 +121,24 @@ TEST(Record, FramesWaitsAndSoundLineUp) {
 // skips the setup screen (or ends it) and ends every part that tests it.
 // The keys before it choose the sound device.
 void record_short_run(const char* tag, const std::string& keys, bool heard) {
-  std::string work = testrun::make_temp_dir(tag), temp = testrun::make_temp_dir((std::string(tag) + "-temp").c_str());
+  support::TempDir work_dir(tag), temp_dir(std::string(tag) + "-temp");
+  const std::string &work = work_dir.path, &temp = temp_dir.path;
   std::ofstream(work + "/keys.txt") << keys;
-  int code = testrun::run_show(work, temp,
+  int code = support::run_show(work, temp,
                                "--data " + quote(QUILLON_DATA) + " --keys keys.txt --trace t.jsonl --record out.mp4");
-  std::vector<std::string> trace = testrun::read_lines(work + "/t.jsonl");
-  ASSERT_FALSE(trace.empty()) << testrun::read_file(work + "/stderr.txt");
+  std::vector<std::string> trace = support::read_lines(work + "/t.jsonl");
+  ASSERT_FALSE(trace.empty()) << support::read_file(work + "/stderr.txt");
   // The show's own exit code, whatever the recorder does.
-  EXPECT_EQ(testrun::field(trace.back(), "ev"), "exit");
-  EXPECT_EQ(std::to_string(code), testrun::field(trace.back(), "code"));
+  EXPECT_EQ(support::field(trace.back(), "ev"), "exit");
+  EXPECT_EQ(std::to_string(code), support::field(trace.back(), "code"));
 
   long presents = 0, wait_ms = 0, music_at = -1;
   std::string snd;
   for (const std::string& l : trace) {
-    std::string ev = testrun::field(l, "ev");
+    std::string ev = support::field(l, "ev");
     if (ev.empty()) ++presents;
-    else if (ev == "delay") wait_ms += std::stol(testrun::field(l, "ms"));
-    else if (ev == "music") music_at = presents, snd = testrun::field(l, "snd");
+    else if (ev == "delay") wait_ms += std::stol(support::field(l, "ms"));
+    else if (ev == "music") music_at = presents, snd = support::field(l, "snd");
   }
   long frames = presents + wait_ms * 30 / 1000;
   if (frames == 0) frames = 1;  // a run that showed nothing still gives a valid file
@@ -157,7 +149,7 @@ void record_short_run(const char* tag, const std::string& keys, bool heard) {
   EXPECT_EQ(p.frames, frames);
   EXPECT_NEAR(p.vseconds, frames / 30.0, 0.001);
   EXPECT_NEAR(p.aseconds, frames / 30.0, 0.03);
-  std::string err = testrun::read_file(work + "/stderr.txt");
+  std::string err = support::read_file(work + "/stderr.txt");
   EXPECT_NE(err.find("recorded "), std::string::npos) << err;
 
   // Once the music has started (after the setup screen) it is heard, unless
@@ -184,10 +176,11 @@ namespace {
 
 // A recording that can't be made stops the run before anything is shown.
 TEST(Record, NoPlaceToWriteEndsAtOnce) {
-  std::string work = testrun::make_temp_dir("recbad"), temp = testrun::make_temp_dir("recbad-temp");
-  int code = testrun::run_show(work, temp, "--data " + quote(QUILLON_DATA) + " --record no-such-dir/out.mp4");
+  support::TempDir work_dir("recbad"), temp_dir("recbad-temp");
+  const std::string &work = work_dir.path, &temp = temp_dir.path;
+  int code = support::run_show(work, temp, "--data " + quote(QUILLON_DATA) + " --record no-such-dir/out.mp4");
   EXPECT_EQ(code, 2);
-  std::string err = testrun::read_file(work + "/stderr.txt");
+  std::string err = support::read_file(work + "/stderr.txt");
   EXPECT_NE(err.find("can't record"), std::string::npos) << err;
   EXPECT_TRUE(std::filesystem::is_empty(temp));
 }

@@ -19,16 +19,15 @@
 
 #include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 const std::string kData = QUILLON_DATA;
 
-std::vector<uint8_t> slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using support::read_bytes;
 
 int le16(const std::vector<uint8_t>& b, size_t at) { return b[at] | b[at + 1] << 8; }
 uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
@@ -49,7 +48,7 @@ struct Decoded {
 Decoded decode(const std::string& path) {
   static const bool ready = (GFX_init(640, 1020, 0, 0), true);
   (void)ready;
-  std::vector<uint8_t> b = slurp(path);
+  std::vector<uint8_t> b = read_bytes(path);
   Decoded d;
   if (b.size() < 128) return d;
   d.w = le16(b, 8) + 1;
@@ -119,7 +118,7 @@ constexpr Wanted kPictures[] = {
 TEST(DataPictures, EveryPictureFitsItsPart) {
   for (const Wanted& s : kPictures) {
     SCOPED_TRACE(s.name);
-    std::vector<uint8_t> b = slurp(kData + "/" + s.name);
+    std::vector<uint8_t> b = read_bytes(kData + "/" + s.name);
     ASSERT_GT(b.size(), 128u + 769u);
     // Header: ZSoft, version 5, RLE, 8 bits, one plane, even bytes per line
     // equal to the width (the reader ignores the field, so a padding byte
@@ -162,14 +161,14 @@ TEST(DataPictures, ImageMagickSeesTheSamePictures) {
   // A second reader that honours the header fields the show's reader
   // ignores (planes, bytes per line, palette form) must see the same
   // colours at every pixel.
-  fs::path dir = fs::temp_directory_path() / ("picpeer_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  support::TempDir tmp("picpeer");
+  fs::path dir = tmp.path;
   for (const Wanted& s : kPictures) {
     SCOPED_TRACE(s.name);
     fs::path out = dir / (std::string(s.name) + ".rgb");
     std::string cmd = "convert 'pcx:" + kData + "/" + s.name + "' -depth 8 'rgb:" + out.string() + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::vector<uint8_t> rgb = slurp(out.string());
+    ASSERT_EQ(support::shell(cmd), 0) << cmd;
+    std::vector<uint8_t> rgb = read_bytes(out.string());
     Decoded d = decode(kData + "/" + s.name);
     ASSERT_EQ(rgb.size(), size_t(d.w) * d.h * 3);
     size_t wrong = 0;
@@ -180,7 +179,6 @@ TEST(DataPictures, ImageMagickSeesTheSamePictures) {
       }
     EXPECT_EQ(wrong, 0u);
   }
-  fs::remove_all(dir);
 }
 
 TEST(DataPictures, RampTexturesRunFromDarkToBright) {
@@ -353,7 +351,7 @@ std::vector<Member> list_archive(const std::vector<uint8_t>& a, std::string& err
 }  // namespace
 
 TEST(DataArchive, HoldsEveryDataFileWithEveryMethod) {
-  std::vector<uint8_t> a = slurp(kData + "/quillon.pak");
+  std::vector<uint8_t> a = read_bytes(kData + "/quillon.pak");
   std::string err;
   std::vector<Member> members = list_archive(a, err);
   ASSERT_EQ(err, "");
@@ -373,7 +371,7 @@ TEST(DataArchive, HoldsEveryDataFileWithEveryMethod) {
   EXPECT_EQ(methods, (std::set<int>{0, 1, 2, 3, 4}));
   // arj itself finds every header and member intact.
   std::string cmd = "arj t -y " + kData + "/quillon.pak </dev/null >/dev/null 2>&1";
-  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  EXPECT_EQ(support::shell(cmd), 0) << cmd;
   // With the meshes built, all nine are in, zorbel.9 as a text member.
   if (fs::exists(kData + "/zorbel.9")) {
     for (int n = 1; n <= 9; ++n) EXPECT_EQ(byname.count("zorbel." + std::to_string(n)), 1u) << n;
@@ -382,10 +380,9 @@ TEST(DataArchive, HoldsEveryDataFileWithEveryMethod) {
 }
 
 TEST(DataPictures, GeneratorRepeatsItself) {
-  fs::path out = fs::temp_directory_path() / ("picgen_" + std::to_string(::getpid()));
-  fs::create_directories(out);
+  support::TempDir tmp("picgen");
+  fs::path out = tmp.path;
   std::string cmd = std::string(QUILLON_BUILD) + "/tools/picgen/picgen " + out.string();
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  for (const Wanted& s : kPictures) EXPECT_TRUE(slurp(out / s.name) == slurp(kData + "/" + s.name)) << s.name;
-  fs::remove_all(out);
+  ASSERT_EQ(support::shell(cmd), 0);
+  for (const Wanted& s : kPictures) EXPECT_TRUE(read_bytes(out / s.name) == read_bytes(kData + "/" + s.name)) << s.name;
 }

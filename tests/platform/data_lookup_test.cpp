@@ -6,10 +6,12 @@
 #include <fstream>
 
 #include "driver/demo.h"
-#include "tests/support/run.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/show.h"
 
 namespace fs = std::filesystem;
-using namespace testrun;
+using namespace support;
 
 namespace {
 

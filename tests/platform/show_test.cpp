@@ -2,12 +2,16 @@
 // command line, scripted keys and frame dumps.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 
-#include "tests/support/run.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/show.h"
 
 namespace fs = std::filesystem;
-using namespace testrun;
+using namespace support;
 
 namespace {
 
@@ -16,15 +20,15 @@ const std::vector<std::string> sequence = {
     "ship",      "TexMorph",   "bowl",     "MotionBlur", "PicPart", "clear", "BumpPart", "PhongTex", "LivingVirus", "EndPart"};
 
 struct ShowRun {
-  int code;
+  TempDir work_dir, temp_dir;
+  std::string work = work_dir.path, temp = temp_dir.path;
+  int code = -1;
   std::vector<std::string> trace;
-  std::string work, temp;
+  explicit ShowRun(const std::string& tag) : work_dir(tag), temp_dir(tag + "-temp") {}
 };
 
 ShowRun show(const std::string& tag, const std::string& args) {
-  ShowRun r;
-  r.work = make_temp_dir(tag.c_str());
-  r.temp = make_temp_dir((tag + "-temp").c_str());
+  ShowRun r(tag);
   r.code = run_show(r.work, r.temp, "--headless --data " + quote(QUILLON_DATA) + " --trace t.jsonl " + args);
   r.trace = read_lines(r.work + "/t.jsonl");
   return r;
@@ -90,7 +94,8 @@ TEST(Show, EscapeScriptAndDumps) {
 }
 
 TEST(Show, CommandLine) {
-  std::string work = make_temp_dir("cli");
+  TempDir dir("cli");
+  const std::string& work = dir.path;
   struct {
     std::string args;
     int code;
@@ -124,7 +129,8 @@ namespace {
 // Started elsewhere without --data, the program takes the data set that the
 // build puts beside it; a directory named with --data is used as it is.
 TEST(Show, DataBesideTheProgram) {
-  std::string work = make_temp_dir("beside"), temp = make_temp_dir("beside-temp");
+  TempDir work_dir("beside"), temp_dir("beside-temp");
+  const std::string &work = work_dir.path, &temp = temp_dir.path;
   std::ofstream(work + "/keys.txt") << "0 press esc\n";
   EXPECT_EQ(run_show(work, temp, "--headless --keys keys.txt --trace t.jsonl"), 0)
       << read_file(work + "/stderr.txt");

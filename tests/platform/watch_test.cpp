@@ -2,12 +2,16 @@
 // frames of the whole show, and a scripted tap of Escape ends one part.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
-#include "tests/support/run.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/show.h"
 
-using namespace testrun;
+using namespace support;
 
 namespace {
 

@@ -11,6 +11,8 @@ bin=$1 data=$2 probe=$3 xpoke=$4 golden=$5
 [ -f "$data/quillon.pak" ] || { echo "no data built"; exit 1; }
 . "$(dirname "$0")/../support/xvfb.sh"
 export TEMP=$work/temp
+# SDL's silent audio device, so that pause and mute act on a real output.
+export SDL_AUDIODRIVER=dummy
 mkdir -p "$TEMP" "$work/d"
 cd "$work"
 echo "0 press enter" >keys

@@ -10,10 +10,12 @@
 #include <sstream>
 
 #include "platform/output/png.h"
-#include "tests/support/run.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/show.h"
 
 namespace fs = std::filesystem;
-using namespace testrun;
+using namespace support;
 
 namespace {
 

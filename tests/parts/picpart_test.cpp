@@ -1,12 +1,17 @@
-// The picture part's falling body and the motion-blur buffer.
+// The picture part: the view rows as presented in-process, and the falling
+// body's course with its bounces and landings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "driver/font.h"
+#include "driver/demo.h"
+#include "engine/fill.h"
+#include "engine/pipeline.h"
 #include "gfx/gfxengin.h"
 #include "parts/partcalc.h"
+#include "parts/parts.h"
+#include "tests/parts/harness.h"
 
 namespace {
 
@@ -27,7 +32,24 @@ int first_at(const std::vector<int32_t>& rows, int from, int32_t value) {
   return -1;
 }
 
-}  // namespace
+
+TEST(PicPart, ViewRowsAsPresented) {
+  START(false);
+  std::vector<int> rows;
+  rec.on_present = [&](long, const frame_info& fi) {
+    EXPECT_EQ(fi.view_page, 0);
+    EXPECT_EQ(fi.view_x, 0);
+    rows.push_back(fi.view_y);
+  };
+  PicPart();
+  ASSERT_EQ(rows.size(), 580u);
+  EXPECT_EQ(rows[0], 500);
+  EXPECT_EQ(rows[142], 0);
+  EXPECT_EQ(rows[211], 127);
+  EXPECT_EQ(rows[316], 32);
+  EXPECT_EQ(rows[373], 8);
+  for (int f = 395; f < 580; ++f) EXPECT_EQ(rows[f], 0) << f;
+}
 
 TEST(PicPart, ViewRowCourse) {
   const auto rows = view_rows();
@@ -70,56 +92,4 @@ TEST(PicPart, LandingDipsTruncateToRowZero) {
   EXPECT_GE(dips, 3);
 }
 
-class MotionBlurBuffer : public ::testing::Test {
- protected:
-  void SetUp() override {
-    static bool pages = false;
-    if (!pages) GFX_init(640, 1020, 0, 0);
-    pages = true;
-    GFX_setdrawpage(0, 0, 0);
-    std::fill(std::begin(buf), std::end(buf), 0);
-  }
-  // One presentation's worth: the cleared window, then the buffer.
-  static void frame() {
-    GFX_wipearea(0, 0, 640, 480, 0);
-    blur_show();
-  }
-  static int shown(int x, int y) { return getpixel(x + 193, y + 113); }
-};
-
-TEST_F(MotionBlurBuffer, TrailFadesBy4AndStops) {
-  buf[40 * 256 + 200] = 63;
-  std::vector<int> seen;
-  for (int f = 0; f < 20; ++f) {
-    frame();
-    seen.push_back(shown(40, 200));
-  }
-  std::vector<int> want;
-  for (int v = 63; v > 0; v -= 4) want.push_back(v);
-  want.resize(20, 0);
-  EXPECT_EQ(seen, want);
-  // At -1 the cell is neither shown nor lowered further.
-  EXPECT_EQ(buf[40 * 256 + 200], -1);
-}
-
-TEST_F(MotionBlurBuffer, FigureResetsCrossedTrailTo63) {
-  // An arm with its end at row 120 passes through (100, 120): a cell there
-  // on its way down (23) and one gone dark (-1) both come back at 63.
-  buf[100 * 256 + 120] = 23;
-  buf[127 * 256 + 100] = -1;  // on the body
-  blur_figure(120);
-  frame();
-  EXPECT_EQ(shown(100, 120), 63);
-  EXPECT_EQ(shown(127, 100), 63);
-  EXPECT_EQ(shown(154, 120), 63);
-  EXPECT_EQ(shown(127, 20), 63);  // top of the head
-  // Next frame with the arms one row higher: the old end fades, the body
-  // stays at full brightness.
-  blur_figure(119);
-  frame();
-  EXPECT_EQ(shown(100, 120), 59);
-  EXPECT_EQ(shown(100, 119), 63);
-  EXPECT_EQ(shown(127, 100), 63);
-  // The buffer window lies inside (193, 113) .. (448, 368).
-  EXPECT_EQ(getpixel(192, 233), 0);
-}
+}  // namespace

@@ -1,83 +1,57 @@
-// The living viruses' rules and samples, and the credits' texts and row
-// scheduling.
+// The credits: the windowed scroll in-process, the texts and the scheduling
+// of their rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
-#include "driver/font.h"
+#include "driver/demo.h"
+#include "engine/fill.h"
+#include "engine/pipeline.h"
+#include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
+#include "gfx/gfxvgafx.h"
 #include "parts/partcalc.h"
-
-TEST(LivingVirus, GroupRules) {
-  const struct {
-    virus_group g;
-    bool vertical;
-    int a, b;
-    virus_move want;
-  } cases[] = {
-      // Red: only the background (below 32) is free.
-      {virus_red, false, 5, 31, move_random},
-      {virus_red, false, 5, 32, move_towards_a},
-      {virus_red, true, 40, 7, move_towards_b},
-      {virus_red, false, 32, 62, move_none},
-      {virus_red, false, 200, 0, move_towards_b},
-      // Green crosses red trails, stops at green and blue.
-      {virus_green, false, 40, 63, move_random},
-      {virus_green, true, 63, 64, move_towards_a},
-      {virus_green, false, 100, 10, move_towards_b},
-      {virus_green, false, 64, 96, move_none},
-      // Blue: the bands below 64 and 64 to 95 are judged apart.
-      {virus_blue, false, 10, 20, move_random},
-      {virus_blue, false, 70, 90, move_random},
-      {virus_blue, true, 70, 90, move_random},
-      {virus_blue, false, 40, 70, move_towards_a},
-      {virus_blue, false, 70, 100, move_towards_a},
-      {virus_blue, true, 100, 95, move_towards_b},
-      {virus_blue, false, 100, 120, move_none},
-      // Both horizontal neighbours in a red trail: no horizontal move, but
-      // the vertical random step takes the whole band below 64.
-      {virus_blue, false, 40, 50, move_none},
-      {virus_blue, true, 40, 50, move_random},
-      {virus_blue, false, 20, 50, move_none},
-      {virus_blue, true, 20, 50, move_random},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(virus_rule(c.g, c.vertical, c.a, c.b), c.want)
-        << "group " << c.g << (c.vertical ? " vertical " : " horizontal ") << c.a << ", " << c.b;
-}
-
-TEST(LivingVirus, Groups) {
-  const virus_group want[16] = {virus_red,   virus_red,   virus_red,   virus_red,   virus_red,   virus_red,
-                                virus_green, virus_green, virus_green, virus_green, virus_green, virus_blue,
-                                virus_blue,  virus_blue,  virus_blue,  virus_blue};
-  for (int k = 0; k < 16; ++k) EXPECT_EQ(virus_group_of(k), want[k]) << k;
-}
-
-TEST(LivingVirus, SamplesOutsideTheWindowAreFreeGround) {
-  GFX_init(640, 1020, 0, 0);
-  GFX_setdrawpage(0, 0, 0);
-  // The byte before a row's column 0 is the previous row's last pixel; the
-  // sample left of column 0 must not see it, nor anything above row 0.
-  GFX_setpixel(639, 4, 77);
-  GFX_setpixel(0, 5, 40);
-  GFX_setpixel(7, 0, 99);
-  EXPECT_EQ(virus_sample(-1, 5), 0);
-  EXPECT_EQ(virus_sample(7, -1), 0);
-  EXPECT_EQ(virus_sample(-1, 0), 0);
-  EXPECT_EQ(virus_sample(0, 5), 40);
-  EXPECT_EQ(virus_sample(7, 0), 99);
-  EXPECT_EQ(virus_sample(639, 4), 77);
-}
+#include "parts/parts.h"
+#include "tests/parts/harness.h"
 
 namespace {
+
+TEST(EndPart, WindowedScroll) {
+  START(false);
+  long first_text = -1;
+  rec.on_present = [&](long, const frame_info& fi) {
+    EXPECT_EQ(fi.view_y, 25);
+    // The background is calm where the text starts: a frame that differs
+    // from the band below page row 540 carries text.
+    if (first_text < 0) {
+      const uint8_t* page = GFX_pagedata[0].adr;
+      for (int y = 25; y < 505 && first_text < 0; ++y)
+        for (int x = 0; x < 640; ++x)
+          if (page[y * 640 + x] != page[(y + 515) * 640 + x]) {
+            first_text = rec.presents;
+            break;
+          }
+    }
+  };
+  EndPart();
+  EXPECT_EQ(rec.presents, 2987);
+  EXPECT_EQ(first_text, 5);
+  // Text drawn outside the window never reached the background band.
+  // (The band is compared with a fresh decoding of the picture.)
+  std::vector<uint8_t> band(GFX_pagedata[0].adr + 540 * 640, GFX_pagedata[0].adr + 1020 * 640);
+  GFX_setdrawpage(0, 0, 540);
+  GFX_loadpcx(build_fname("screen5.pcx"), pal);
+  GFX_setdrawpage(0, 0, 0);
+  EXPECT_TRUE(std::equal(band.begin(), band.end(), GFX_pagedata[0].adr + 540 * 640));
+}
 
 bool in_glyph_set(char ch) {
   return (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || std::strchr(":-()!?'/ ", ch) != nullptr;
 }
 
-}  // namespace
 
 TEST(EndPart, Texts) {
   for (int r = 0; r < credit_rows; ++r) {
@@ -163,3 +137,5 @@ TEST(EndPart, RowScheduling) {
   EXPECT_EQ(last_frame_visible, 0);
   EXPECT_EQ(c.first, credit_rows);
 }
+
+}  // namespace
