@@ -24,8 +24,8 @@ void font_build() {
 }
 
 void puttext(int x, int y, const char* text) {
-  // Every entry whose code matches is drawn; a character without one leaves
-  // its 22-pixel gap all the same.
+  // Every entry whose code matches is drawn. QUIRK: a character without one
+  // (a lower-case letter) leaves its 22-pixel gap all the same, silently.
   for (size_t k = 0; k < std::strlen(text); ++k) {
     int32_t c = uint8_t(text[k]);
     for (int e = 0; e < 45; ++e)
@@ -49,7 +49,7 @@ void line(int x1, int y1, int x2, int y2, int32_t value) {
     a = 2 * dx;
   }
   const int b = 2 * (dy - dx);
-  int x = x1, y = y1;  // the first point is not written
+  int x = x1, y = y1;  // QUIRK: the first point is not written (a point to itself draws nothing)
   if (dx >= dy) {
     const int xs = x2 > x1 ? 1 : -1, ys = y2 > y1 ? 1 : -1;
     while (x != x2) {
@@ -77,7 +77,8 @@ void line(int x1, int y1, int x2, int y2, int32_t value) {
   }
 }
 
-// Points on or outside the array's border are skipped.
+// QUIRK: points on the array's border are skipped as well as those outside,
+// so a circle never touches row or column 0 or 255.
 static inline void circle_put(int x, int y, int32_t value) {
   if (x > 0 && x < 255 && y > 0 && y < 255) buf_put(x, y, value);
 }

@@ -1,7 +1,8 @@
 #include "gfx/gfx_tool.h"
 
 #include "gfx/gfxengin.h"
-#include "platform/system.h"
+#include "platform/host/files.h"
+#include "platform/run/exit.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -62,14 +62,22 @@ void run_keyboard_ready() {
 
 // Holds the frame until its time and shows it. With the display's refresh a
 // whole multiple of the pace, the refresh is the clock: the frame is shown
-// for exactly that many refreshes.
+// for exactly that many refreshes. A display that says it waits for the
+// refresh but does not (frame after frame comes back in less than half the
+// time) is paced by the clock from then on.
 static void show_paced(const uint8_t* px, const uint8_t* dac) {
+  static int refresh_too_quick = 0;
+  static int64_t last_shown = 0;
   int fps = run_fps();
-  int hz = host_window_vsync_hz();
+  int hz = refresh_too_quick < 8 ? host_window_vsync_hz() : 0;
   int refreshes = fps > 0 && hz > 0 ? (hz + fps / 2) / fps : 0;
   if (refreshes > 0 && refreshes * fps * 50 >= hz * 49 && refreshes * fps * 50 <= hz * 51) {
     host_window_show(px, dac);
     for (int k = 1; k < refreshes; ++k) host_window_redraw();
+    int64_t now = host_now_ns();
+    bool quick = last_shown && (now - last_shown) * 2 * hz < int64_t(refreshes) * 1000000000;
+    refresh_too_quick = quick ? refresh_too_quick + 1 : 0;
+    last_shown = now;
     return;
   }
   if (fps > 0) pace_frame(fps);

@@ -12,6 +12,8 @@
 
 namespace {
 
+// The AVX2 span exists on x86 only; elsewhere the scalar rule is all there is.
+#if defined(__x86_64__) || defined(__i386__)
 TEST(WaveSpan, Avx2MatchesScalarLaneForLane) {
   if (!wave_avx2_available()) GTEST_SKIP() << "no AVX2 on this processor";
   enginetest::init_page();  // the wave tables
@@ -36,5 +38,6 @@ TEST(WaveSpan, Avx2MatchesScalarLaneForLane) {
   }
   std::copy(saved.begin(), saved.end(), std::begin(texmap));
 }
+#endif
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
-#include "platform/system.h"
+#include "platform/run/exit.h"
 
 namespace fuzz {
 namespace {

@@ -49,6 +49,9 @@ prefix)
   cmake --install "$build" --prefix "$work/p" >/dev/null
   while read -r f; do [ -f "$work/p/$f" ] || fail "not installed: $f"; done < <(essential bin)
   show_matches_golden "$work/p/bin/quillon" prefix
+  # The archive tool speaks under the name it is installed as.
+  usage=$("$work/p/bin/quillon-unpak" 2>&1 || true)
+  [ "${usage%% ARCHIVE*}" = "usage: quillon-unpak" ] || fail "quillon-unpak's usage: $usage"
   ;;
 package)
   for p in cpack dpkg-deb dpkg-shlibdeps lintian; do

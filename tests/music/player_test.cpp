@@ -171,17 +171,21 @@ sndrec record_for(int device) {
   if (player_load_dmf(module_path.c_str()) != 0) std::exit(31);
   player_mastervolume(200);
   player_start_music();
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // Until the device has written a quarter of a second, loud in places.
+  auto heard = [&raw] {
+    std::string played = support::read_file(raw);
+    long loud = 0;
+    for (size_t i = 0; i + 1 < played.size(); i += 2) {
+      int16_t v = int16_t(uint8_t(played[i]) | uint8_t(played[i + 1]) << 8);
+      loud += v > 1000 || v < -1000;
+    }
+    return played.size() >= 48000 * 4 / 4 && loud >= 1000;
+  };
+  const bool played = support::wait_until(heard, std::chrono::seconds(20));
   player_stop_music();
   player_kill_dmf();
   player_deinit();
-  std::string played = support::read_file(raw);
-  long loud = 0;
-  for (size_t i = 0; i + 1 < played.size(); i += 2) {
-    int16_t v = int16_t(uint8_t(played[i]) | uint8_t(played[i + 1]) << 8);
-    loud += v > 1000 || v < -1000;
-  }
-  if (played.size() < 48000 * 4 / 4 || loud < 1000) std::exit(32);
+  if (!played) std::exit(32);
 
   // No audio output on this machine: "sounddevice error".
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);

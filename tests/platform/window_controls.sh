@@ -73,7 +73,8 @@ until_ok more_than $((d + 5)) || fail "the show did not resume"
 # A tap of Escape ends LivingVirus; EndPart, which tests Escape too, runs on.
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
-sleep 3
+endpart_runs() { [ "$(grep -c '"part":"EndPart","frame"' t.jsonl)" -gt 10 ]; }
+until_ok endpart_runs || fail "EndPart does not run after the tap"
 key q
 code=0
 wait $show || code=$?

@@ -17,16 +17,19 @@ show=$!
 size=$("$xpoke" size Quillon)
 [ "$size" = 1280x960 ] || { echo "window is $size, expected 1280x960"; exit 1; }
 
-# Wait for the first still picture (it stays three seconds) and take a screenshot.
+# Wait for the first still picture (it stays three seconds), then take
+# screenshots until one shows it (the server draws a little after the
+# presentation).
 for _ in $(seq 600); do
   grep -q '"part":"still"' "$work/t.jsonl" 2>/dev/null && break
   kill -0 $show 2>/dev/null || break
   sleep 0.05
 done
-sleep 0.5
-kill -0 $show 2>/dev/null || { echo "the show ended before its first still picture:"; cat "$work/out"; exit 1; }
-import -window root "$work/shot.png"
-/usr/bin/python3 - "$work/shot.png" <<'PY'
+shown=
+for _ in $(seq 40); do
+  kill -0 $show 2>/dev/null || { echo "the show ended before its first still picture:"; cat "$work/out"; exit 1; }
+  import -window root "$work/shot.png"
+  /usr/bin/python3 - "$work/shot.png" <<'PY' && { shown=1; break; }
 import sys
 from PIL import Image
 im = Image.open(sys.argv[1]).convert("RGB")
@@ -34,6 +37,9 @@ colours = im.getcolors(1 << 24)
 print("screenshot colours:", len(colours))
 sys.exit(0 if len(colours) > 16 else 1)
 PY
+  sleep 0.05
+done
+[ -n "$shown" ] || { echo "no screenshot shows the picture"; exit 1; }
 
 "$xpoke" close Quillon
 code=0

@@ -21,6 +21,10 @@ constexpr int EXIT_INCOMPLETE = 1;  // a member skipped, damaged or not written
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_BAD_DIR = 3;  // the target directory is unusable: nothing was read
 
+// The name the messages start with: the one the tool was started under
+// (installed, it is quillon-unpak).
+static const char* progname = "unpak";
+
 static struct {
   int members, skipped, damaged, failed;
   size_t finished;  // members whose file was closed
@@ -38,7 +42,7 @@ static void on_member(const arj::member_report& m) {
       tally.finished++;
       if (!m.crc_ok) {
         tally.damaged++;
-        std::fprintf(stderr, "unpak: %s: CRC error, the data written is damaged\n", m.path);
+        std::fprintf(stderr, "%s: %s: CRC error, the data written is damaged\n", progname, m.path);
       }
       break;
     case arj::fate::unsupported:
@@ -47,11 +51,11 @@ static void on_member(const arj::member_report& m) {
       break;
     case arj::fate::present:
       tally.skipped++;
-      std::fprintf(stderr, "unpak: %s is already there, left alone\n", m.path);
+      std::fprintf(stderr, "%s: %s is already there, left alone\n", progname, m.path);
       break;
     case arj::fate::not_created:
       tally.failed++;
-      std::fprintf(stderr, "unpak: can't create %s: %s\n", m.path, std::strerror(m.err));
+      std::fprintf(stderr, "%s: can't create %s: %s\n", progname, m.path, std::strerror(m.err));
       break;
   }
 }
@@ -60,16 +64,17 @@ static void on_member(const arj::member_report& m) {
 // it cut short.
 [[noreturn]] static void on_fatal(int status) {
   std::fflush(stdout);
-  if (const char* why = arj::malformed_case()) std::fprintf(stderr, "unpak: malformed member data: %s\n", why);
+  if (const char* why = arj::malformed_case()) std::fprintf(stderr, "%s: malformed member data: %s\n", progname, why);
   const auto& files = extracted_files();
-  if (files.size() > tally.finished) std::fprintf(stderr, "unpak: %s is incomplete\n", files.back().c_str());
+  if (files.size() > tally.finished) std::fprintf(stderr, "%s: %s is incomplete\n", progname, files.back().c_str());
   leave(status);
 }
 
 [[noreturn]] static void usage() {
   std::fprintf(stderr,
-               "usage: unpak ARCHIVE [DIR]   extract every member into DIR (default: .)\n"
-               "       unpak -l ARCHIVE      list the members and check their CRC\n");
+               "usage: %s ARCHIVE [DIR]   extract every member into DIR (default: .)\n"
+               "       %s -l ARCHIVE      list the members and check their CRC\n",
+               progname, progname);
   leave(EXIT_USAGE);
 }
 
@@ -77,7 +82,7 @@ static int list(const char* arcname) {
   arj::list_counts c = arj::list_archive(arcname);
   if (c.bad == 0 && c.unchecked == 0) return 0;
   std::fflush(stdout);
-  std::fprintf(stderr, "unpak: %d of %d members are not intact: %d BAD, %d not checked\n", c.bad + c.unchecked,
+  std::fprintf(stderr, "%s: %d of %d members are not intact: %d BAD, %d not checked\n", progname, c.bad + c.unchecked,
                c.members, c.bad, c.unchecked);
   return EXIT_INCOMPLETE;
 }
@@ -85,7 +90,7 @@ static int list(const char* arcname) {
 // dir null: the current directory.
 static int extract(const char* arcname, const char* dir) {
   if (int err = arj::dir_usable(dir ? dir : ".")) {
-    std::fprintf(stderr, "unpak: can't extract into %s: %s\n", dir ? dir : ".", std::strerror(err));
+    std::fprintf(stderr, "%s: can't extract into %s: %s\n", progname, dir ? dir : ".", std::strerror(err));
     return EXIT_BAD_DIR;
   }
   std::string prefix = dir ? dir : "";
@@ -95,12 +100,17 @@ static int extract(const char* arcname, const char* dir) {
   int bad = tally.skipped + tally.damaged + tally.failed;
   if (bad == 0) return 0;
   std::fflush(stdout);
-  std::fprintf(stderr, "unpak: %d of %d members not extracted intact: %d skipped, %d damaged, %d not written\n", bad,
-               tally.members, tally.skipped, tally.damaged, tally.failed);
+  std::fprintf(stderr,
+               "%s: %d of %d members not extracted intact: %d skipped, %d damaged, %d not written\n",
+               progname, bad, tally.members, tally.skipped, tally.damaged, tally.failed);
   return EXIT_INCOMPLETE;
 }
 
 int main(int argc, char** argv) {
+  if (argc > 0 && argv[0] && *argv[0]) {
+    const char* slash = std::strrchr(argv[0], '/');
+    progname = slash ? slash + 1 : argv[0];
+  }
   arj::set_fatal_hook(on_fatal);
   if (argc == 3 && !std::strcmp(argv[1], "-l")) leave(list(argv[2]));
   if (argc < 2 || argc > 3 || argv[1][0] == '-' || (argc == 3 && !*argv[2])) usage();
