@@ -28,9 +28,10 @@ static const char usage_text[] =
     "                        takes effect right after presentation N (0: before the first\n"
     "                        key read). When a step begins while the script holds Escape,\n"
     "                        the events of presentation N+1 are taken at once, so 'N press\n"
-    "                        esc' and 'N+1 release esc' is a tap that ends one part\n"
+    "                        esc' and 'N+1 release esc' is a tap that ends one part; the\n"
+    "                        lines take effect in the order of their N, whatever their order\n"
     "  --trace FILE          write a JSON Lines trace of every presentation\n"
-    "  --dump DIR            write presented frames as DIR/NNNNNN.png\n"
+    "  --dump DIR            write presented frames as DIR/NNNNNN.png (DIR is made if missing)\n"
     "  --dump-at N,N,...     ... only these presentations\n"
     "  --dump-every K        ... every K-th presentation\n"
     "  --data DIR            change to DIR before start-up (where quillon.pak lies);\n"
@@ -96,8 +97,8 @@ static void parse_dump_at(const std::string& list, const char* what) {
   }
 }
 
-// A file or directory name: never empty.
-static const char* path_value(const char* v, const char* what) {
+// A name (of a file, a directory or a step): never empty.
+static const char* name_value(const char* v, const char* what) {
   if (!*v) bad_value(what, v);
   return v;
 }
@@ -172,24 +173,24 @@ void parse_options(int argc, char** argv) {
       opt.fps = int(to_long(value(a), 0, 1000, a));
       opt.fps_set = true;
     } else if (!std::strcmp(a, "--scale")) parse_scale(value(a));
-    else if (!std::strcmp(a, "--part")) opt.part = value(a);
+    else if (!std::strcmp(a, "--part")) opt.part = name_value(value(a), a);
     else if (!std::strcmp(a, "--keys")) {
       std::string err;
       opt.have_keys = true;
-      if (!read_key_script(path_value(value(a), a), opt.keys, err)) usage(err.c_str());
-    } else if (!std::strcmp(a, "--trace")) opt.trace = path_value(value(a), a);
-    else if (!std::strcmp(a, "--dump")) opt.dump_dir = path_value(value(a), a);
+      if (!read_key_script(name_value(value(a), a), opt.keys, err)) usage(err.c_str());
+    } else if (!std::strcmp(a, "--trace")) opt.trace = name_value(value(a), a);
+    else if (!std::strcmp(a, "--dump")) opt.dump_dir = name_value(value(a), a);
     else if (!std::strcmp(a, "--dump-at")) parse_dump_at(value(a), a);
     else if (!std::strcmp(a, "--dump-every")) opt.dump_every = to_long(value(a), 1, presentation_limit, a);
-    else if (!std::strcmp(a, "--data")) opt.data_dir = path_value(value(a), a);
+    else if (!std::strcmp(a, "--data")) opt.data_dir = name_value(value(a), a);
     else if (!std::strcmp(a, "--record")) {
-      opt.record = path_value(value(a), a);
+      opt.record = name_value(value(a), a);
       opt.headless = true;
-    } else if (!std::strcmp(a, "--sheet")) opt.sheet = path_value(value(a), a);
+    } else if (!std::strcmp(a, "--sheet")) opt.sheet = name_value(value(a), a);
     else if (!std::strcmp(a, "--bench")) {
       opt.bench = true;
       opt.headless = true;
-    } else if (!std::strcmp(a, "--bench-json")) opt.bench_json = path_value(value(a), a);
+    } else if (!std::strcmp(a, "--bench-json")) opt.bench_json = name_value(value(a), a);
     else if (!std::strcmp(a, "--help")) {
       std::fputs("Quillon: a real-time audiovisual show in 640 x 480 with 256 colours.\n", stdout);
       std::fputs(usage_text, stdout);

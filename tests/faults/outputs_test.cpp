@@ -83,12 +83,12 @@ TEST(Faults, OutputsOnAFullDisk) {
         "mount -t tmpfs -o size=\"$1\" tmpfs outputs 2>/dev/null || exit 77; "
         "TEMP=\"$2\" \"$3\" --headless --data \"$4\" --keys esc \"$5\" \"$PWD/outputs/$6\" >stdout.txt 2>stderr.txt; "
         "echo \"code $?\"; ls -A outputs; [ -d outputs/frames ] && ls outputs/frames | tail -1; true";
-    arjtest::RunResult r = in_mount_namespace(script, {c.size, s.temp, QUILLON_BIN, s.data, c.option, c.target}, s.work);
+    support::Result r = in_mount_namespace(script, {c.size, s.temp, QUILLON_BIN, s.data, c.option, c.target}, s.work);
     if (r.status == 77) GTEST_SKIP() << "no mount namespace with a tmpfs here";
     // The program's own lines (a recording also shows its progress, and
     // ffmpeg its reason).
     std::string err;
-    for (const std::string& line : testrun::read_lines(s.work + "/stderr.txt"))
+    for (const std::string& line : support::read_lines(s.work + "/stderr.txt"))
       if (line.rfind("quillon: ", 0) == 0) err += line + "\n";
     EXPECT_TRUE(glob_match(err, std::string(c.err) + "\n")) << err;
     ASSERT_EQ(r.out.substr(0, 7), "code 3\n") << r.out;
@@ -139,6 +139,7 @@ TEST(Faults, BadOptionValues) {
   } cases[] = {
       {{"--trace", ""}, "quillon: bad value for --trace: ''"},
       {{"--sheet", ""}, "quillon: bad value for --sheet: ''"},
+      {{"--part", ""}, "quillon: bad value for --part: ''"},
       {{"--dump", ""}, "quillon: bad value for --dump: ''"},
       {{"--dump", "@/outputs", "--dump-at", ""}, "quillon: bad value for --dump-at: ''"},
       {{"--dump", "@/outputs", "--dump-at", "5,"}, "quillon: bad value for --dump-at: '5,'"},
