@@ -1,7 +1,7 @@
 // The face pass eight faces at a time: integer lanes that do exactly the
 // scalar pass's operations (Calcnormvek's wrapping brackets, the
 // normalisation's correctly rounded double operations, the cull by z and
-// the truncated mean depth), the corners gathered from the vertex records.
+// the truncated mean depth), the corners loaded from the vertex records.
 // Only x86 has these lanes; elsewhere (wasm) the scalar pass runs alone.
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -15,8 +15,10 @@
 
 namespace {
 
-static_assert(sizeof(vertexrec) % 4 == 0 && sizeof(facerec) % 4 == 0);
-constexpr int vstride = sizeof(vertexrec) / 4, fstride = sizeof(facerec) / 4;
+// A vertex record's x, y, z and u lie one after the other.
+static_assert(offsetof(vertexrec, y) == offsetof(vertexrec, x) + 4 && offsetof(vertexrec, z) == offsetof(vertexrec, x) + 8 &&
+              offsetof(vertexrec, u) == offsetof(vertexrec, x) + 12);
+static_assert(offsetof(facerec, b) == offsetof(facerec, a) + 4 && offsetof(facerec, c) == offsetof(facerec, a) + 8);
 
 // Calcnormvek_bracket on eight lanes: (a1 - a2)(b1 + b2) + (a2 - a3)(b2 + b3)
 // + (a3 - a1)(b3 + b1), wrapping in 32 bits.
@@ -47,28 +49,37 @@ AVX2 inline __m256i scale8(__m256i x, __m256i y, __m256i z) {
   return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
 }
 
+// x, y and z of the corners of faces f .. f + 7 (corner 0 a, 1 b, 2 c), one
+// lane per face: each vertex record's x, y, z (and u) are one 16-byte load,
+// faces k and k + 4 share a register, and a transpose within each half
+// turns them into lanes.
+AVX2 inline void corners(int f, int corner, __m256i& x, __m256i& y, __m256i& z) {
+  __m256i r[4];
+  for (int k = 0; k < 4; ++k) {
+    const int32_t* lo = &facelist[f + k].a;
+    const int32_t* hi = &facelist[f + k + 4].a;
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p[lo[corner]].x));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&p[hi[corner]].x));
+    r[k] = _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+  }
+  const __m256i t0 = _mm256_unpacklo_epi32(r[0], r[1]), t1 = _mm256_unpacklo_epi32(r[2], r[3]);
+  const __m256i t2 = _mm256_unpackhi_epi32(r[0], r[1]), t3 = _mm256_unpackhi_epi32(r[2], r[3]);
+  x = _mm256_unpacklo_epi64(t0, t1);
+  y = _mm256_unpackhi_epi64(t0, t1);
+  z = _mm256_unpacklo_epi64(t2, t3);
+}
+
 }  // namespace
 
 AVX2 int face_pass_avx2(int first, int count) {
   const int end = first + count;
   int visible = 0;
-  const __m256i lanes = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(fstride));
-  const __m256i vs = _mm256_set1_epi32(vstride);
-  const int* const px = &p[0].x;
-  const int* const py = &p[0].y;
-  const int* const pz = &p[0].z;
   int f = first;
   for (; f + 8 <= end; f += 8) {
-    const int* const face = &facelist[f].a;
-    const __m256i ia = _mm256_mullo_epi32(_mm256_i32gather_epi32(face, lanes, 4), vs);
-    const __m256i ib = _mm256_mullo_epi32(_mm256_i32gather_epi32(face + 1, lanes, 4), vs);
-    const __m256i ic = _mm256_mullo_epi32(_mm256_i32gather_epi32(face + 2, lanes, 4), vs);
-    const __m256i xa = _mm256_i32gather_epi32(px, ia, 4), ya = _mm256_i32gather_epi32(py, ia, 4),
-                  za = _mm256_i32gather_epi32(pz, ia, 4);
-    const __m256i xb = _mm256_i32gather_epi32(px, ib, 4), yb = _mm256_i32gather_epi32(py, ib, 4),
-                  zb = _mm256_i32gather_epi32(pz, ib, 4);
-    const __m256i xc = _mm256_i32gather_epi32(px, ic, 4), yc = _mm256_i32gather_epi32(py, ic, 4),
-                  zc = _mm256_i32gather_epi32(pz, ic, 4);
+    __m256i xa, ya, za, xb, yb, zb, xc, yc, zc;
+    corners(f, 0, xa, ya, za);
+    corners(f, 1, xb, yb, zb);
+    corners(f, 2, xc, yc, zc);
     const __m256i nx = low16(bracket(ya, za, yb, zb, yc, zc));
     const __m256i ny = low16(bracket(za, xa, zb, xb, zc, xc));
     const __m256i nz = low16(_mm256_sub_epi32(_mm256_setzero_si256(), bracket(xa, ya, xb, yb, xc, yc)));
