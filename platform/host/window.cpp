@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 static bool video_started = false;
 static SDL_Window* window = nullptr;
@@ -12,8 +14,26 @@ static bool fullscreen = false;
 static bool fit = false;
 static int scale = 1;
 static int vsync_hz = 0;
+// The renderer draws with the processor (SDL's software renderer): the
+// frame is then scaled while its colours are looked up, into a texture of
+// the size it takes on screen, so the renderer only copies it.
+static bool cpu_renderer = false;
+static int texture_w = 0, texture_h = 0;
+// The colours of the last frame's DAC, as the texture's pixels.
+static uint8_t lut_dac[768];
+static uint32_t lut[256];
+static bool lut_valid = false;
+// The frame last shown, kept to fill a texture of a new size.
+static std::vector<uint8_t> shown_px;
+static std::vector<uint16_t> column_of;
 
 bool host_video_start() {
+  // SDL's software renderer draws into the window's own image, which the X
+  // server takes from shared memory; by default SDL may show that image
+  // through an OpenGL texture instead, drawing every frame twice (on a
+  // display without a graphics card, both times with the processor). The
+  // environment's SDL_FRAMEBUFFER_ACCELERATION still decides when set.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "quillon: no display available (%s), running headless\n", SDL_GetError());
     return false;
@@ -67,6 +87,55 @@ static void apply_scaling() {
   SDL_RenderSetIntegerScale(renderer, fit ? SDL_FALSE : SDL_TRUE);
 }
 
+// An OpenGL renderer whose OpenGL is drawn by the processor (Mesa's
+// llvmpipe or softpipe, as on a display without a graphics card): SDL's
+// software renderer does the same work at a fraction of the cost.
+static bool opengl_without_gpu() {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using get_string_fn = const unsigned char* (*)(unsigned);
+  auto get_string = reinterpret_cast<get_string_fn>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned gl_renderer = 0x1F01;
+  const char* name = get_string ? reinterpret_cast<const char*>(get_string(gl_renderer)) : nullptr;
+  return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software Rasterizer"));
+}
+
+static bool make_renderer() {
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (renderer && !(asked && *asked) && opengl_without_gpu()) {
+    SDL_DestroyRenderer(renderer);
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_RendererInfo info;
+  cpu_renderer = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+  return renderer != nullptr;
+}
+
+// The texture for the current output: the frame's own size when the
+// renderer scales it on a graphics card, else the size it takes on screen
+// (the renderer's scale of the logical 640 x 480). False when it cannot be
+// made.
+static bool fit_texture() {
+  int w = 640, h = 480;
+  if (cpu_renderer) {
+    float sx, sy;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    w = int(640 * sx + 0.5f);
+    h = int(480 * sy + 0.5f);
+    if (w < 640 || h < 480 || w > 640 * 16 || h > 480 * 16) w = 640, h = 480;
+  }
+  if (texture && w == texture_w && h == texture_h) return true;
+  if (texture) SDL_DestroyTexture(texture);
+  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  texture_w = texture ? w : 0;
+  texture_h = texture ? h : 0;
+  // Every pixel is opaque: the copy replaces what lies under it.
+  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  return texture != nullptr;
+}
+
 bool host_window_open(const host_window_config& cfg) {
   if (window) return true;
   fit = cfg.fit;
@@ -77,11 +146,9 @@ bool host_window_open(const host_window_config& cfg) {
   window_size(&w, &h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | (cfg.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window = SDL_CreateWindow("Quillon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-  if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-  if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer) {
+  if (window && make_renderer()) {
     apply_scaling();
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    fit_texture();
   }
   if (!texture) {
     std::fprintf(stderr, "quillon: can't open a window (%s), running headless\n", SDL_GetError());
@@ -111,37 +178,84 @@ void host_window_close() {
   renderer = nullptr;
   window = nullptr;
   vsync_hz = 0;
+  texture_w = texture_h = 0;
+  lut_valid = false;
+  shown_px.clear();
 }
 
 bool host_window_is_open() { return window != nullptr; }
 
 int host_window_vsync_hz() { return vsync_hz; }
 
+
+// Fills the texture with the frame in the DAC's colours, each texture pixel
+// the frame pixel it lies on (nearest, the same as the renderer's own
+// scaling).
+static void fill_texture(const uint8_t* px) {
+  void* pixels;
+  int pitch;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+  int w = texture_w, h = texture_h;
+  column_of.resize(size_t(w));
+  for (int x = 0; x < w; ++x) column_of[size_t(x)] = uint16_t(x * 640 / w);
+  auto* out = static_cast<uint8_t*>(pixels);
+  int last_row = -1;
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(out + size_t(y) * size_t(pitch));
+    int from = y * 480 / h;
+    if (from == last_row) {
+      std::memcpy(row, out + size_t(y - 1) * size_t(pitch), size_t(w) * 4);
+      continue;
+    }
+    last_row = from;
+    const uint8_t* src = px + from * 640;
+    if (w == 640) {
+      for (int x = 0; x < 640; ++x) row[x] = lut[src[x]];
+    } else {
+      const uint16_t* col = column_of.data();
+      for (int x = 0; x < w; ++x) row[x] = lut[src[col[x]]];
+    }
+  }
+  SDL_UnlockTexture(texture);
+}
+
 void host_window_redraw() {
   if (!texture) return;
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
+  if (cpu_renderer) {
+    int w = texture_w, h = texture_h;
+    if (!fit_texture()) return;
+    if ((w != texture_w || h != texture_h) && !shown_px.empty()) fill_texture(shown_px.data());
+  }
+  // The black around the picture when it does not fill the window; a
+  // picture that fills it needs none.
+  int ow, oh;
+  float sx, sy;
+  SDL_RenderGetScale(renderer, &sx, &sy);
+  bool covered = SDL_GetRendererOutputSize(renderer, &ow, &oh) == 0 && int(640 * sx + 0.5f) == ow &&
+                 int(480 * sy + 0.5f) == oh;
+  if (!covered) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  }
   SDL_RenderCopy(renderer, texture, nullptr, nullptr);
   SDL_RenderPresent(renderer);
 }
 
 void host_window_show(const uint8_t* px, const uint8_t* dac) {
   if (!texture) return;
-  uint32_t lut[256];
-  for (int i = 0; i < 256; ++i) {
-    uint32_t r = dac[i * 3] * 255u / 63, g = dac[i * 3 + 1] * 255u / 63, b = dac[i * 3 + 2] * 255u / 63;
-    lut[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
-  }
-  void* pixels;
-  int pitch;
-  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-    for (int y = 0; y < 480; ++y) {
-      uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-      const uint8_t* src = px + y * 640;
-      for (int x = 0; x < 640; ++x) row[x] = lut[src[x]];
+  if (!lut_valid || std::memcmp(lut_dac, dac, sizeof lut_dac) != 0) {
+    for (int i = 0; i < 256; ++i) {
+      uint32_t r = dac[i * 3] * 255u / 63, g = dac[i * 3 + 1] * 255u / 63, b = dac[i * 3 + 2] * 255u / 63;
+      lut[i] = (r << 16) | (g << 8) | b;
     }
-    SDL_UnlockTexture(texture);
+    std::memcpy(lut_dac, dac, sizeof lut_dac);
+    lut_valid = true;
   }
+  if (cpu_renderer) {
+    shown_px.assign(px, px + 640 * 480);
+    fit_texture();
+  }
+  fill_texture(px);
   host_window_redraw();
 }
 
