@@ -188,6 +188,29 @@ bool host_window_is_open() { return window != nullptr; }
 int host_window_vsync_hz() { return vsync_hz; }
 
 
+// One frame row onto k texture rows of k times its width, each pixel k x k.
+static void scale_row(const uint8_t* src, uint8_t* out, size_t pitch, int k) {
+  auto* row = reinterpret_cast<uint32_t*>(out);
+  if (k == 1) {
+    for (int x = 0; x < 640; ++x) row[x] = lut[src[x]];
+    return;
+  }
+  if (k == 2) {
+    // Both rows at once, each colour as one 64-bit store.
+    auto* a = reinterpret_cast<uint64_t*>(out);
+    auto* b = reinterpret_cast<uint64_t*>(out + pitch);
+    for (int x = 0; x < 640; ++x) {
+      uint64_t v = lut[src[x]] * 0x100000001ull;
+      a[x] = v;
+      b[x] = v;
+    }
+    return;
+  }
+  for (int x = 0; x < 640; ++x)
+    for (int j = 0; j < k; ++j) row[x * k + j] = lut[src[x]];
+  for (int j = 1; j < k; ++j) std::memcpy(out + size_t(j) * pitch, out, size_t(640 * k) * 4);
+}
+
 // Fills the texture with the frame in the DAC's colours, each texture pixel
 // the frame pixel it lies on (nearest, the same as the renderer's own
 // scaling).
@@ -196,24 +219,27 @@ static void fill_texture(const uint8_t* px) {
   int pitch;
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
   int w = texture_w, h = texture_h;
-  column_of.resize(size_t(w));
-  for (int x = 0; x < w; ++x) column_of[size_t(x)] = uint16_t(x * 640 / w);
   auto* out = static_cast<uint8_t*>(pixels);
-  int last_row = -1;
-  for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(out + size_t(y) * size_t(pitch));
-    int from = y * 480 / h;
-    if (from == last_row) {
-      std::memcpy(row, out + size_t(y - 1) * size_t(pitch), size_t(w) * 4);
-      continue;
-    }
-    last_row = from;
-    const uint8_t* src = px + from * 640;
-    if (w == 640) {
-      for (int x = 0; x < 640; ++x) row[x] = lut[src[x]];
-    } else {
-      const uint16_t* col = column_of.data();
-      for (int x = 0; x < w; ++x) row[x] = lut[src[col[x]]];
+  size_t step = size_t(pitch);
+  int k = w / 640;
+  if (w == 640 * k && h == 480 * k) {
+    for (int y = 0; y < 480; ++y) scale_row(px + y * 640, out + size_t(y * k) * step, step, k);
+  } else {
+    column_of.resize(size_t(w));
+    for (int x = 0; x < w; ++x) column_of[size_t(x)] = uint16_t(x * 640 / w);
+    const uint16_t* col = column_of.data();
+    int last_row = -1;
+    for (int y = 0; y < h; ++y) {
+      uint8_t* row = out + size_t(y) * step;
+      int from = y * 480 / h;
+      if (from == last_row) {
+        std::memcpy(row, row - step, size_t(w) * 4);
+        continue;
+      }
+      last_row = from;
+      const uint8_t* src = px + from * 640;
+      auto* dst = reinterpret_cast<uint32_t*>(row);
+      for (int x = 0; x < w; ++x) dst[x] = lut[src[col[x]]];
     }
   }
   SDL_UnlockTexture(texture);
@@ -243,7 +269,8 @@ void host_window_redraw() {
 
 void host_window_show(const uint8_t* px, const uint8_t* dac) {
   if (!texture) return;
-  if (!lut_valid || std::memcmp(lut_dac, dac, sizeof lut_dac) != 0) {
+  bool same_colours = lut_valid && std::memcmp(lut_dac, dac, sizeof lut_dac) == 0;
+  if (!same_colours) {
     for (int i = 0; i < 256; ++i) {
       uint32_t r = dac[i * 3] * 255u / 63, g = dac[i * 3 + 1] * 255u / 63, b = dac[i * 3 + 2] * 255u / 63;
       lut[i] = (r << 16) | (g << 8) | b;
@@ -251,11 +278,15 @@ void host_window_show(const uint8_t* px, const uint8_t* dac) {
     std::memcpy(lut_dac, dac, sizeof lut_dac);
     lut_valid = true;
   }
-  if (cpu_renderer) {
-    shown_px.assign(px, px + 640 * 480);
-    fit_texture();
+  constexpr size_t frame_bytes = 640 * 480;
+  // A frame the same as the last one (a picture held by presenting it
+  // again) is in the texture already.
+  bool same = same_colours && shown_px.size() == frame_bytes && std::memcmp(shown_px.data(), px, frame_bytes) == 0;
+  if (!same) {
+    shown_px.assign(px, px + frame_bytes);
+    if (cpu_renderer && !fit_texture()) return;
+    fill_texture(px);
   }
-  fill_texture(px);
   host_window_redraw();
 }
 
