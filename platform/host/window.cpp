@@ -212,8 +212,7 @@ static void scale_row(const uint8_t* src, uint8_t* out, size_t pitch, int k) {
 }
 
 // Fills the texture with the frame in the DAC's colours, each texture pixel
-// the frame pixel it lies on (nearest, the same as the renderer's own
-// scaling).
+// the frame pixel under its centre (nearest, as a renderer scales).
 static void fill_texture(const uint8_t* px) {
   void* pixels;
   int pitch;
@@ -226,12 +225,12 @@ static void fill_texture(const uint8_t* px) {
     for (int y = 0; y < 480; ++y) scale_row(px + y * 640, out + size_t(y * k) * step, step, k);
   } else {
     column_of.resize(size_t(w));
-    for (int x = 0; x < w; ++x) column_of[size_t(x)] = uint16_t(x * 640 / w);
+    for (int x = 0; x < w; ++x) column_of[size_t(x)] = uint16_t((2 * x + 1) * 320 / w);
     const uint16_t* col = column_of.data();
     int last_row = -1;
     for (int y = 0; y < h; ++y) {
       uint8_t* row = out + size_t(y) * step;
-      int from = y * 480 / h;
+      int from = (2 * y + 1) * 240 / h;
       if (from == last_row) {
         std::memcpy(row, row - step, size_t(w) * 4);
         continue;
