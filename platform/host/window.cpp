@@ -82,9 +82,30 @@ static void window_size(int* w, int* h) {
   }
 }
 
-static void apply_scaling() {
-  SDL_RenderSetLogicalSize(renderer, 640, 480);
-  SDL_RenderSetIntegerScale(renderer, fit ? SDL_FALSE : SDL_TRUE);
+// Where the picture lies in an output of w x h pixels: centred, whole
+// multiples of 640 x 480 (at least one, cropped when the window is smaller),
+// or in fit mode the largest 4:3 rectangle (the spare rows or columns split
+// as bars on both sides).
+static SDL_Rect picture_rect(int w, int h) {
+  int pw, ph;
+  if (!fit) {
+    int s = w / 640 < h / 480 ? w / 640 : h / 480;
+    if (s < 1) s = 1;
+    pw = 640 * s;
+    ph = 480 * s;
+  } else if (int64_t(w) * 480 > int64_t(h) * 640) {
+    pw = h * 4 / 3;
+    ph = h;
+  } else {
+    pw = w;
+    ph = w * 3 / 4;
+  }
+  return SDL_Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
+}
+
+static SDL_Rect output_picture_rect(int* w, int* h) {
+  if (SDL_GetRendererOutputSize(renderer, w, h) != 0) *w = 640, *h = 480;
+  return picture_rect(*w, *h);
 }
 
 // An OpenGL renderer whose OpenGL is drawn by the processor (Mesa's
@@ -114,17 +135,14 @@ static bool make_renderer() {
 }
 
 // The texture for the current output: the frame's own size when the
-// renderer scales it on a graphics card, else the size it takes on screen
-// (the renderer's scale of the logical 640 x 480). False when it cannot be
-// made.
+// renderer scales it on a graphics card, else the size the picture takes
+// on screen. False when it cannot be made.
 static bool fit_texture() {
   int w = 640, h = 480;
   if (cpu_renderer) {
-    float sx, sy;
-    SDL_RenderGetScale(renderer, &sx, &sy);
-    w = int(640 * sx + 0.5f);
-    h = int(480 * sy + 0.5f);
-    if (w < 640 || h < 480 || w > 640 * 16 || h > 480 * 16) w = 640, h = 480;
+    int ow, oh;
+    SDL_Rect r = output_picture_rect(&ow, &oh);
+    if (r.w >= 1 && r.h >= 1 && r.w <= 640 * 16 && r.h <= 480 * 16) w = r.w, h = r.h;
   }
   if (texture && w == texture_w && h == texture_h) return true;
   if (texture) SDL_DestroyTexture(texture);
@@ -146,10 +164,7 @@ bool host_window_open(const host_window_config& cfg) {
   window_size(&w, &h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | (cfg.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window = SDL_CreateWindow("Quillon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-  if (window && make_renderer()) {
-    apply_scaling();
-    fit_texture();
-  }
+  if (window && make_renderer()) fit_texture();
   if (!texture) {
     std::fprintf(stderr, "quillon: can't open a window (%s), running headless\n", SDL_GetError());
     host_window_close();
@@ -254,15 +269,12 @@ void host_window_redraw() {
   // The black around the picture when it does not fill the window; a
   // picture that fills it needs none.
   int ow, oh;
-  float sx, sy;
-  SDL_RenderGetScale(renderer, &sx, &sy);
-  bool covered = SDL_GetRendererOutputSize(renderer, &ow, &oh) == 0 && int(640 * sx + 0.5f) == ow &&
-                 int(480 * sy + 0.5f) == oh;
-  if (!covered) {
+  SDL_Rect r = output_picture_rect(&ow, &oh);
+  if (r.x > 0 || r.y > 0 || r.w < ow || r.h < oh) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
   }
-  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  SDL_RenderCopy(renderer, texture, nullptr, &r);
   SDL_RenderPresent(renderer);
 }
 
@@ -298,7 +310,6 @@ void host_window_toggle_fullscreen() {
 void host_window_toggle_fit() {
   if (!window) return;
   fit = !fit;
-  apply_scaling();
   if (!fullscreen) {
     int w, h;
     window_size(&w, &h);
