@@ -3,26 +3,29 @@
 # default pace, on a private Xvfb server, by renderer, scale and part.
 #
 #   bench/watch.sh [-b BUILD] [-r RUNS] [-s SECONDS] [-p "PART PART ..."]
-#                  [-c "CONFIG CONFIG ..."]
+#                  [-c "CONFIG CONFIG ..."] [-m]
 #
-# A configuration is RENDERER:SCALE, RENDERER "default" (SDL chooses) or
-# "software" (SDL_RENDER_DRIVER=software), SCALE "2" (640 x 480 x 2 on a
-# 1600 x 1200 screen) or "fit" (--scale fit on a 1920 x 1080 screen). Each
+# A configuration is RENDERER:SCALE, RENDERER "default" (SDL chooses) or a
+# name for SDL_RENDER_DRIVER ("software", "opengl"), SCALE "2" (640 x 480 x 2
+# on a 1600 x 1200 screen) or "fit" (--scale fit on a 1920 x 1080 screen).
+# Without a sound card the show runs without music; -m plays it to SDL's
+# silent audio device, so that the music's mixing is counted too. Each
 # run starts the show at the part (the setup screen passed by Enter), lets
 # it settle for three seconds, then reads the user and system CPU time of
 # the show and of the X server over SECONDS of show. The figures are per
 # cent of one core; a line per run, then the median of each configuration.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=build runs=3 secs=20 parts="Intro PhongPart TexMorph LivingVirus"
+build=build runs=3 secs=20 parts="Intro PhongPart TexMorph LivingVirus" music=
 configs="default:2 software:2 default:fit software:fit"
-while getopts "b:r:s:p:c:" o; do
+while getopts "b:r:s:p:c:m" o; do
   case $o in
     b) build=$OPTARG ;;
     r) runs=$OPTARG ;;
     s) secs=$OPTARG ;;
     p) parts=$OPTARG ;;
     c) configs=$OPTARG ;;
+    m) music=1 ;;
     *) exit 2 ;;
   esac
 done
@@ -70,7 +73,8 @@ for config in $configs; do
   for part in $parts; do
     for run in $(seq "$runs"); do
       env_args=()
-      [ "$renderer" = software ] && env_args=(SDL_RENDER_DRIVER=software)
+      [ "$renderer" = default ] || env_args+=(SDL_RENDER_DRIVER="$renderer")
+      [ -z "$music" ] || env_args+=(SDL_AUDIODRIVER=dummy)
       env "${env_args[@]}" TEMP="$work/temp" "$bin" --data "$data" --keys "$work/keys" \
         --part "$part" --scale "$scale" >"$work/out" 2>&1 &
       show=$!

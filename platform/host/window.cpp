@@ -121,6 +121,9 @@ static bool opengl_without_gpu() {
   return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software Rasterizer"));
 }
 
+// SDL's choice of renderer, except OpenGL drawn by the processor, which
+// gives way to the software renderer; a renderer named in SDL_RENDER_DRIVER
+// is kept whatever it is.
 static bool make_renderer() {
   renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
@@ -201,7 +204,6 @@ void host_window_close() {
 bool host_window_is_open() { return window != nullptr; }
 
 int host_window_vsync_hz() { return vsync_hz; }
-
 
 // One frame row onto k texture rows of k times its width, each pixel k x k.
 static void scale_row(const uint8_t* src, uint8_t* out, size_t pitch, int k) {
