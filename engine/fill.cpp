@@ -1,5 +1,7 @@
 #include "engine/fill.h"
 
+#include <type_traits>
+
 #include "driver/font.h"
 #include "engine/fill_core.h"
 #include "engine/fill_wave.h"
@@ -33,23 +35,37 @@ void spoly3(const scrvert* S, int c0, int c1, int c2) {
   poly3<1>(S, val, [](uint8_t* px, auto v) { *px = uint8_t((v[0] >> 16) & 255); });
 }
 
+// The parts draw texture 0: a rule for it alone folds the texture's place
+// into the lookup.
+template <class Fill>
+static void with_texture(int t, Fill&& fill) {
+  if (t == 0)
+    fill(std::integral_constant<int, 0>{});
+  else
+    fill(t);
+}
+
 void Texture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int t) {
   const int32_t val[3][2] = {{ua, va}, {ub, vb}, {uc, vc}};
-  poly3<2>(S, val, [t](uint8_t* px, auto v) {
-    uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
-    if (c != 0) *px = c;  // texel 0 is transparent
+  with_texture(t, [&](auto tt) {
+    poly3<2>(S, val, [tt](uint8_t* px, auto v) {
+      uint8_t c = texel(tt, v[0] >> 16, v[1] >> 16);
+      if (c != 0) *px = c;  // texel 0 is transparent
+    });
   });
 }
 
 void GorTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int sa, int sb, int sc, int t) {
   const int32_t val[3][3] = {{ua, va, sa}, {ub, vb, sb}, {uc, vc, sc}};
-  poly3<3>(S, val, [t](uint8_t* px, auto v) {
-    uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
-    if (c == 0) return;
-    // QUIRK: texel plus shade is capped at 127, whatever the palette above
-    // it holds: bright texels go flat at the top of the range.
-    int32_t s = c + (v[2] >> 16);
-    *px = uint8_t(s > 127 ? 127 : s);
+  with_texture(t, [&](auto tt) {
+    poly3<3>(S, val, [tt](uint8_t* px, auto v) {
+      uint8_t c = texel(tt, v[0] >> 16, v[1] >> 16);
+      if (c == 0) return;
+      // QUIRK: texel plus shade is capped at 127, whatever the palette above
+      // it holds: bright texels go flat at the top of the range.
+      int32_t s = c + (v[2] >> 16);
+      *px = uint8_t(s > 127 ? 127 : s);
+    });
   });
 }
 
@@ -74,11 +90,13 @@ void V_Fastphong_poly3(const scrvert* S, int aa, int ab, int ac) {
 
 void PhongTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int aa, int ab, int ac, int t) {
   const int32_t val[3][3] = {{ua, va, aa}, {ub, vb, ab}, {uc, vc, ac}};
-  poly3<3>(S, val, [t](uint8_t* px, auto v) {
-    uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
-    if (c == 0) return;
-    int32_t s = c + bright32(v[2] >> 16);
-    *px = uint8_t(s > 127 ? 127 : s);
+  with_texture(t, [&](auto tt) {
+    poly3<3>(S, val, [tt](uint8_t* px, auto v) {
+      uint8_t c = texel(tt, v[0] >> 16, v[1] >> 16);
+      if (c == 0) return;
+      int32_t s = c + bright32(v[2] >> 16);
+      *px = uint8_t(s > 127 ? 127 : s);
+    });
   });
 }
 

@@ -21,6 +21,7 @@ int32_t timer, pos, pos1;
 #include <memory>
 
 #include "driver/font.h"
+#include "engine/cpu.h"
 #include "engine/i32math.h"
 #include "platform/host/files.h"
 #include "platform/run/datadir.h"
@@ -120,7 +121,7 @@ void transform_vertices(int first, int count) {
   for (int i = first; i < first + count; ++i) transform_vertex(point1[i], p[i]);
 }
 
-int face_pass(int first, int count) {
+int face_pass_scalar(int first, int count) {
   int visible = 0;
   // Every normal first, then all of them normalised at once, then the test.
   for (int f = first; f < first + count; ++f) {
@@ -142,6 +143,19 @@ int face_pass(int first, int count) {
     ++visible;
   }
   return visible;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+static const bool face_pass_lanes = cpu_avx2();
+#else
+static const bool face_pass_lanes = false;
+#endif
+
+int face_pass(int first, int count) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (face_pass_lanes) return face_pass_avx2(first, count);
+#endif
+  return face_pass_scalar(first, count);
 }
 
 void vertex_normal_pass(int firstvert, int nverts, int firstface, int nfaces) {

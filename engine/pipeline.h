@@ -63,8 +63,14 @@ void transform_vertex(const vec3& in, vertexrec& out);
 // products wrapping in 32 bits; INT32_MIN / -1 wraps too.
 void project_vertex(vertexrec& v);
 // Face pass over faces first .. first + count - 1; returns the number of
-// visible faces, listed in indx from 0.
+// visible faces, listed in indx from 0. Eight faces at a time with AVX2
+// where the processor has it (the same normals, list and keys; an entry of
+// indx past the visible ones may change), one at a time otherwise.
 int face_pass(int first, int count);
+int face_pass_scalar(int first, int count);
+#if defined(__x86_64__) || defined(__i386__)
+int face_pass_avx2(int first, int count);  // only on a processor with AVX2
+#endif
 void vertex_normal_pass(int firstvert, int nverts, int firstface, int nfaces);
 void quicksort(int lo, int hi);
 // Dot product of a vertex normal with light, in 16.16.

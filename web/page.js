@@ -50,6 +50,15 @@
     else document.documentElement.requestFullscreen();  // the bar stays, with its button
   });
 
+  // F11 and Alt+S are the browser's (its own fullscreen) and not the
+  // show's: the window's fit scaling would resize the canvas under the
+  // page's own layout.
+  for (const type of ["keydown", "keyup"]) {
+    window.addEventListener(type, (e) => {
+      if (e.key === "F11" || (e.altKey && e.code === "KeyS")) e.stopImmediatePropagation();
+    }, true);
+  }
+
   function showMessage(text, isError) {
     overlay.textContent = text;
     overlay.classList.toggle("error", !!isError);
@@ -87,7 +96,14 @@
     clearInterval(traceTimer);
     window.quillonExit = code;
     status.textContent = `ended (exit ${code}) after ${window.quillonPresents} presentations`;
-    if (code !== 0) showMessage(output.join("\n").trim() || `The show ended with exit code ${code}.`, true);
+    if (code !== 0) {
+      showMessage(output.join("\n").trim() || `The show ended with exit code ${code}.`, true);
+    } else {
+      // The canvas keeps the last picture under the message; a click loads
+      // the page again for another show.
+      showMessage("The show has ended. Click to watch it again.");
+      overlay.addEventListener("click", () => location.reload(), { once: true });
+    }
   }
 
   let traceTimer = 0;
@@ -144,6 +160,18 @@
       if (n === 1) window.quillonFirstFrame = performance.now();
     },
     onExit: ended,
+    // A file the program wrote for the viewer (F12's screenshot): the same
+    // bytes as a download under its own name.
+    onFileSaved: (name, bytes) => {
+      const link = document.createElement("a");
+      link.href = URL.createObjectURL(new Blob([bytes], { type: name.endsWith(".png") ? "image/png" : "application/octet-stream" }));
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+      status.textContent = "saved " + name;
+    },
     onAbort: (what) => {
       showMessage("The show stopped: " + what + "\n" + output.join("\n"), true);
       window.quillonExit = -1;

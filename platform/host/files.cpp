@@ -72,6 +72,13 @@ const char* host_dir_unusable(const char* dir) {
 
 bool host_exists(const char* path) { return access(path, F_OK) == 0; }
 
+const char* host_make_dirs(const char* path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (ec) return std::strerror(ec.value());
+  return host_dir_unusable(path);
+}
+
 void host_remove_regular(const char* path) {
   struct stat st;
   if (lstat(path, &st) == 0 && S_ISREG(st.st_mode)) unlink(path);

@@ -19,6 +19,9 @@ host_read host_read_file(const char* name, std::vector<char>& out);
 // why not (the system's text of the error).
 const char* host_dir_unusable(const char* dir);
 bool host_exists(const char* path);
+// Makes the directory and its missing parents (as mkdir -p); null when it
+// is there, otherwise why not.
+const char* host_make_dirs(const char* path);
 // Deletes path if it is a regular file (not a link, device or pipe).
 void host_remove_regular(const char* path);
 bool host_readable(const char* path);

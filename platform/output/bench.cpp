@@ -1,10 +1,12 @@
 #include "platform/output/bench.h"
 
 #include "platform/host/process.h"
+#include "platform/output/failure.h"
 #include "platform/run/options.h"
 #include "platform/run/sink.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +94,29 @@ struct bench_sink : frame_sink {
     rows.push_back({step, presents, ms_since(step_start, now)});
     step_start = now;
   }
+  // Every write and the close are checked: a file that could not be
+  // written whole goes, and the run ends with exit_output_failed.
+  void write_json(double floor_us, double show_ms, long peak_kb) {
+    const std::string& path = opt.bench_json;
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return output_failed("the benchmark figures", path, errno);
+    bool ok = std::fprintf(f, "{\"steps\":[") >= 0;
+    for (size_t i = 0; i < rows.size() && ok; ++i) {
+      const step_row& r = rows[i];
+      double us = r.presents ? r.ms * 1000 / r.presents : 0;
+      ok = std::fprintf(f, "%s{\"part\":\"%s\",\"presents\":%ld,\"ms\":%.3f,\"us_per_present\":%.3f,\"floor_ratio\":%.3f}",
+                        i ? "," : "", r.part.c_str(), r.presents, r.ms, us, us / floor_us) >= 0;
+    }
+    ok = ok && std::fprintf(f, "],\"floor_us\":%.3f,\"show_ms\":%.3f,\"startup_ms\":%.3f,\"peak_rss_kb\":%ld}\n", floor_us,
+                            show_ms, startup_ms, peak_kb) >= 0;
+    int err = ok ? 0 : errno;
+    if (std::fclose(f) != 0 && ok) {
+      ok = false;
+      err = errno;
+    }
+    if (!ok) output_failed("the benchmark figures", path, err);
+  }
+
   void finish(int code) override {
     double show_ms = ms_since(process_start, bench_clock::now());
     double floor_us = measure_floor();
@@ -111,22 +136,7 @@ struct bench_sink : frame_sink {
                 show_ms, startup_ms, peak_kb, code);
     std::fflush(stdout);
 
-    if (opt.bench_json.empty()) return;
-    FILE* f = std::fopen(opt.bench_json.c_str(), "w");
-    if (!f) {
-      std::fprintf(stderr, "quillon: can't write %s\n", opt.bench_json.c_str());
-      return;
-    }
-    std::fprintf(f, "{\"steps\":[");
-    for (size_t i = 0; i < rows.size(); ++i) {
-      const step_row& r = rows[i];
-      double us = r.presents ? r.ms * 1000 / r.presents : 0;
-      std::fprintf(f, "%s{\"part\":\"%s\",\"presents\":%ld,\"ms\":%.3f,\"us_per_present\":%.3f,\"floor_ratio\":%.3f}",
-                   i ? "," : "", r.part.c_str(), r.presents, r.ms, us, us / floor_us);
-    }
-    std::fprintf(f, "],\"floor_us\":%.3f,\"show_ms\":%.3f,\"startup_ms\":%.3f,\"peak_rss_kb\":%ld}\n", floor_us, show_ms,
-                 startup_ms, peak_kb);
-    std::fclose(f);
+    if (!opt.bench_json.empty()) write_json(floor_us, show_ms, peak_kb);
   }
 };
 

@@ -68,7 +68,8 @@ bool write_png_rgba(const std::string& path, int w, int h, const uint8_t* rgba) 
 }
 
 #else
-// A build without libpng (the browser's) writes no pictures.
+// A build without libpng (a browser build without web/build's) writes no
+// pictures.
 bool write_png_indexed(const std::string&, int, int, const uint8_t*, const uint8_t*) { return false; }
 bool write_png_rgb(const std::string&, int, int, const uint8_t*) { return false; }
 bool write_png_rgba(const std::string&, int, int, const uint8_t*) { return false; }

@@ -1,5 +1,6 @@
 #include "platform/output/record.h"
 
+#include "platform/host/files.h"
 #include "platform/host/process.h"
 #include "platform/host/signals.h"
 #include "platform/run/exit.h"
@@ -62,9 +63,13 @@ struct record_sink : frame_sink {
     sys_exit(2);
   }
 
+  // The first failure is the one reported; the recording stops there, and
+  // the run ends with exit_output_failed.
   void fail(const std::string& why) {
-    if (!failed) std::fprintf(stderr, "\nquillon: recording failed: %s\n", why.c_str());
+    if (failed) return;
     failed = true;
+    if (tty && frames) std::fputc('\n', stderr);  // below the progress line
+    sys_output_failed(("recording " + path + " failed: " + why).c_str());
   }
 
   // One frame of video (the last one) and its share of the sound.
@@ -128,7 +133,10 @@ struct record_sink : frame_sink {
                          "-map", "1:a", "-c:v", "copy", "-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart",
                          "-f", "mp4", "file:" + path},
                         -1);
-      if (mux < 0 || !host_reap(mux)) fail("ffmpeg could not mux the sound into " + path);
+      if (mux < 0 || !host_reap(mux)) {
+        fail("ffmpeg could not mux the sound into it");
+        host_remove_regular(path.c_str());  // what ffmpeg wrote of it
+      }
     }
     if (!video_tmp.empty()) std::remove(video_tmp.c_str());
     if (!audio_tmp.empty()) std::remove(audio_tmp.c_str());

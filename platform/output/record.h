@@ -6,7 +6,9 @@
 // The video is encoded by ffmpeg (H.264, yuv420p) while the show runs; the
 // sound goes to a temporary file and is muxed in (AAC) when the run ends,
 // whatever its exit code. The file is an MP4 whatever its name. A recording
-// that cannot start (no ffmpeg, nowhere to write) ends the run with code 2.
+// that cannot start (no ffmpeg, nowhere to write) ends the run with code 2;
+// one that fails later (ffmpeg fails, the disk fills) stops at once, leaves
+// no file, and the run ends with exit_output_failed.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,8 @@
 #include "platform/output/trace.h"
 
+#include "platform/host/files.h"
 #include "platform/output/bench.h"
+#include "platform/output/failure.h"
 #include "platform/output/frame_png.h"
 #include "platform/output/record.h"
 #include "platform/output/sheet.h"
@@ -8,9 +10,12 @@
 #include "platform/run/sink.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 uint64_t frame_hash(const uint8_t* pixels, const uint8_t* dac) {
   uint64_t h = 0xcbf29ce484222325ULL;
@@ -20,46 +25,71 @@ uint64_t frame_hash(const uint8_t* pixels, const uint8_t* dac) {
 }
 
 namespace {
+// Every write and the close are checked: at the first failure the trace
+// stops, its file goes, and the run ends with exit_output_failed.
 struct trace_sink : frame_sink {
   FILE* f;
-  explicit trace_sink(FILE* file) : f(file) {}
+  std::string path;
+  trace_sink(FILE* file, std::string p) : f(file), path(std::move(p)) {}
+  void stop(int err) {
+    std::fclose(f);
+    f = nullptr;
+    output_failed("the trace", path, err);
+  }
   void present(const frame_info& fi) override {
-    std::fprintf(f, "{\"n\":%ld,\"part\":\"%s\",\"frame\":%ld,\"view\":[%d,%d,%d],\"hash\":\"%016" PRIx64 "\"}\n", fi.n,
-                 fi.step, fi.frame, fi.view_page, fi.view_x, fi.view_y, frame_hash(fi.pixels, fi.dac));
+    if (!f) return;
+    if (std::fprintf(f, "{\"n\":%ld,\"part\":\"%s\",\"frame\":%ld,\"view\":[%d,%d,%d],\"hash\":\"%016" PRIx64 "\"}\n",
+                     fi.n, fi.step, fi.frame, fi.view_page, fi.view_x, fi.view_y, frame_hash(fi.pixels, fi.dac)) < 0)
+      stop(errno);
   }
   // Events are rare (a wait, the end of a step): each one flushes the lines
   // before it, so that a watcher sees the trace up to the current wait.
   void event(const char* line) override {
-    std::fprintf(f, "%s\n", line);
-    std::fflush(f);
+    if (!f) return;
+    if (std::fprintf(f, "%s\n", line) < 0 || std::fflush(f) != 0) stop(errno);
   }
   void finish(int) override {
-    std::fclose(f);
+    if (!f) return;
+    FILE* g = f;
     f = nullptr;
+    if (std::fclose(g) != 0) output_failed("the trace", path, errno);
   }
 };
 
+// The frames asked for; at the first one that cannot be written the dumps
+// stop (that file goes, the ones before it stay).
 struct dump_sink : frame_sink {
+  bool stopped = false;
   void present(const frame_info& fi) override {
     bool want = opt.dump_every ? fi.n % opt.dump_every == 0
                                : std::find(opt.dump_at.begin(), opt.dump_at.end(), fi.n) != opt.dump_at.end();
-    if (!want) return;
+    if (!want || stopped) return;
     char name[32];
     std::snprintf(name, sizeof name, "/%06ld.png", fi.n);
-    if (!write_frame_png(opt.dump_dir + name, fi.pixels, fi.dac))
-      std::fprintf(stderr, "quillon: can't write %s%s\n", opt.dump_dir.c_str(), name);
+    errno = 0;
+    if (!write_frame_png(opt.dump_dir + name, fi.pixels, fi.dac)) {
+      stopped = true;
+      output_failed("the frame", opt.dump_dir + name, errno);
+    }
   }
 };
 }  // namespace
 
 void install_sinks(const record_audio& audio) {
+  // Outputs that cannot even begin end the run before anything is written.
+  if (!opt.dump_dir.empty()) {
+    if (const char* why = host_make_dirs(opt.dump_dir.c_str())) {
+      std::fprintf(stderr, "quillon: can't make the dump directory %s: %s\n", opt.dump_dir.c_str(), why);
+      std::exit(2);
+    }
+  }
   if (!opt.trace.empty()) {
     FILE* f = std::fopen(opt.trace.c_str(), "w");
     if (!f) {
-      std::fprintf(stderr, "quillon: can't write trace %s\n", opt.trace.c_str());
+      std::fprintf(stderr, "quillon: can't write trace %s: %s\n", opt.trace.c_str(), std::strerror(errno));
       std::exit(2);
     }
-    add_owned_sink(std::make_unique<trace_sink>(f));
+    add_owned_sink(std::make_unique<trace_sink>(f, opt.trace));
   }
   if (!opt.dump_dir.empty()) add_owned_sink(std::make_unique<dump_sink>());
   if (!opt.sheet.empty()) add_owned_sink(make_sheet_sink(opt.sheet));

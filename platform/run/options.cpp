@@ -28,9 +28,10 @@ static const char usage_text[] =
     "                        takes effect right after presentation N (0: before the first\n"
     "                        key read). When a step begins while the script holds Escape,\n"
     "                        the events of presentation N+1 are taken at once, so 'N press\n"
-    "                        esc' and 'N+1 release esc' is a tap that ends one part\n"
+    "                        esc' and 'N+1 release esc' is a tap that ends one part; the\n"
+    "                        lines take effect in the order of their N, whatever their order\n"
     "  --trace FILE          write a JSON Lines trace of every presentation\n"
-    "  --dump DIR            write presented frames as DIR/NNNNNN.png\n"
+    "  --dump DIR            write presented frames as DIR/NNNNNN.png (DIR is made if missing)\n"
     "  --dump-at N,N,...     ... only these presentations\n"
     "  --dump-every K        ... every K-th presentation\n"
     "  --data DIR            change to DIR before start-up (where quillon.pak lies);\n"
@@ -60,15 +61,45 @@ static const char usage_text[] =
 // or what a long holds where it has 32 bits (wasm).
 constexpr long presentation_limit = long(std::min<long long>(1LL << 40, std::numeric_limits<long>::max()));
 
-static long to_long(const char* s, long lo, long hi, const char* what) {
-  char* end = nullptr;
+// A number written as decimal digits only (no sign, no blanks) that a long
+// holds; false otherwise.
+static bool digits_to_long(const char* s, long* v) {
+  if (!*s) return false;
+  for (const char* c = s; *c; ++c)
+    if (*c < '0' || *c > '9') return false;
   errno = 0;
-  long v = std::strtol(s, &end, 10);
-  if (!*s || *end || errno || v < lo || v > hi) {
-    char msg[128];
-    std::snprintf(msg, sizeof msg, "bad value for %s: '%s'", what, s);
-    usage(msg);
+  *v = std::strtol(s, nullptr, 10);
+  return errno == 0;
+}
+
+[[noreturn]] static void bad_value(const char* what, const char* s) {
+  char msg[128];
+  std::snprintf(msg, sizeof msg, "bad value for %s: '%.80s'", what, s);
+  usage(msg);
+}
+
+static long to_long(const char* s, long lo, long hi, const char* what) {
+  long v = 0;
+  if (!digits_to_long(s, &v) || v < lo || v > hi) bad_value(what, s);
+  return v;
+}
+
+// --dump-at N,N,...: at least one number, none of them empty.
+static void parse_dump_at(const std::string& list, const char* what) {
+  size_t from = 0;
+  for (;;) {
+    size_t comma = list.find(',', from);
+    std::string item = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    if (item.empty()) bad_value(what, list.c_str());
+    opt.dump_at.push_back(to_long(item.c_str(), 1, presentation_limit, what));
+    if (comma == std::string::npos) return;
+    from = comma + 1;
   }
+}
+
+// A name (of a file, a directory or a step): never empty.
+static const char* name_value(const char* v, const char* what) {
+  if (!*v) bad_value(what, v);
   return v;
 }
 
@@ -83,9 +114,8 @@ static int key_by_name(const std::string& k) {
       {"esc", 1}, {"enter", 28}, {"up", 72}, {"left", 75}, {"right", 77}, {"down", 80}};
   for (auto& n : names)
     if (k == n.name) return n.code;
-  char* end = nullptr;
-  long v = std::strtol(k.c_str(), &end, 10);
-  if (!k.empty() && !*end && v >= 1 && v <= 127) return int(v);
+  long v = 0;
+  if (digits_to_long(k.c_str(), &v) && v >= 1 && v <= 127) return int(v);
   return -1;
 }
 
@@ -104,10 +134,9 @@ bool read_key_script(const std::string& path, std::vector<key_event>& out, std::
     std::istringstream ls(line);
     std::string n, action, key, extra;
     if (!(ls >> n)) continue;  // blank line
-    char* end = nullptr;
-    long after = std::strtol(n.c_str(), &end, 10);
+    long after = 0;
     int code = -1;
-    if ((ls >> action >> key) && !(ls >> extra) && *end == 0 && after >= 0 &&
+    if ((ls >> action >> key) && !(ls >> extra) && digits_to_long(n.c_str(), &after) &&
         (action == "press" || action == "release"))
       code = key_by_name(key);
     if (code < 0) {
@@ -116,6 +145,14 @@ bool read_key_script(const std::string& path, std::vector<key_event>& out, std::
     }
     out.push_back({after, action == "press", code});
   }
+  // A directory opens but does not read.
+  if (in.bad()) {
+    err = "can't read key script " + path;
+    return false;
+  }
+  // The events take effect in the order of their presentations, whatever
+  // the order of the lines; lines of the same presentation keep theirs.
+  std::stable_sort(out.begin(), out.end(), [](const key_event& a, const key_event& b) { return a.after < b.after; });
   return true;
 }
 
@@ -136,28 +173,24 @@ void parse_options(int argc, char** argv) {
       opt.fps = int(to_long(value(a), 0, 1000, a));
       opt.fps_set = true;
     } else if (!std::strcmp(a, "--scale")) parse_scale(value(a));
-    else if (!std::strcmp(a, "--part")) opt.part = value(a);
+    else if (!std::strcmp(a, "--part")) opt.part = name_value(value(a), a);
     else if (!std::strcmp(a, "--keys")) {
       std::string err;
       opt.have_keys = true;
-      if (!read_key_script(value(a), opt.keys, err)) usage(err.c_str());
-    } else if (!std::strcmp(a, "--trace")) opt.trace = value(a);
-    else if (!std::strcmp(a, "--dump")) opt.dump_dir = value(a);
-    else if (!std::strcmp(a, "--dump-at")) {
-      std::string list = value(a);
-      std::istringstream ls(list);
-      std::string item;
-      while (std::getline(ls, item, ',')) opt.dump_at.push_back(to_long(item.c_str(), 1, presentation_limit, a));
-    } else if (!std::strcmp(a, "--dump-every")) opt.dump_every = to_long(value(a), 1, presentation_limit, a);
-    else if (!std::strcmp(a, "--data")) opt.data_dir = value(a);
+      if (!read_key_script(name_value(value(a), a), opt.keys, err)) usage(err.c_str());
+    } else if (!std::strcmp(a, "--trace")) opt.trace = name_value(value(a), a);
+    else if (!std::strcmp(a, "--dump")) opt.dump_dir = name_value(value(a), a);
+    else if (!std::strcmp(a, "--dump-at")) parse_dump_at(value(a), a);
+    else if (!std::strcmp(a, "--dump-every")) opt.dump_every = to_long(value(a), 1, presentation_limit, a);
+    else if (!std::strcmp(a, "--data")) opt.data_dir = name_value(value(a), a);
     else if (!std::strcmp(a, "--record")) {
-      opt.record = value(a);
+      opt.record = name_value(value(a), a);
       opt.headless = true;
-    } else if (!std::strcmp(a, "--sheet")) opt.sheet = value(a);
+    } else if (!std::strcmp(a, "--sheet")) opt.sheet = name_value(value(a), a);
     else if (!std::strcmp(a, "--bench")) {
       opt.bench = true;
       opt.headless = true;
-    } else if (!std::strcmp(a, "--bench-json")) opt.bench_json = value(a);
+    } else if (!std::strcmp(a, "--bench-json")) opt.bench_json = name_value(value(a), a);
     else if (!std::strcmp(a, "--help")) {
       std::fputs("Quillon: a real-time audiovisual show in 640 x 480 with 256 colours.\n", stdout);
       std::fputs(usage_text, stdout);

@@ -1,5 +1,7 @@
 #include "platform/run/shown.h"
 
+#include "platform/host/saved.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -28,6 +30,7 @@ void shown_screenshot() {
   if (writer(path, shown_pixels, shown_dac)) {
     std::printf("screenshot: %s\n", path.c_str());
     std::fflush(stdout);
+    host_file_saved(path);
   } else {
     std::fprintf(stderr, "quillon: can't write %s\n", path.c_str());
   }

@@ -7,8 +7,9 @@
 
 void shown_keep(long n, const uint8_t* pixels, const uint8_t* dac);
 // Writes quillon-NNNNNN.png (N the presentation on screen) into the
-// directory the program was started in and prints its path; nothing before
-// the first presentation.
+// directory the program was started in, prints its path and hands it to
+// the host (a browser offers it as a download); nothing before the first
+// presentation.
 void shown_screenshot();
 // How a frame becomes a PNG file (the --dump writer, so both are the same
 // bytes), and where screenshots go. Set by the program at start.

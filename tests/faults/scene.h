@@ -68,6 +68,7 @@ struct Launch {
   int signal = 0;
   std::function<bool()> signal_when;  // polled until it holds
   std::string tag;  // runs at the same time: trace<tag>, stdout<tag>.txt, stderr<tag>.txt
+  std::vector<std::pair<std::string, std::string>> env;  // further variables
 };
 
 // A run of the show under way.
@@ -128,6 +129,7 @@ struct Scene {
       };
       put("TEMP", *l.temp == "<unset>" ? std::nullopt : l.temp);
       if (l.tmpdir) put("TMPDIR", *l.tmpdir == "<unset>" ? std::nullopt : l.tmpdir);
+      for (const auto& [name, value] : l.env) setenv(name.c_str(), value.c_str(), 1);
       // The signals as a shell started from a terminal leaves them,
       // whatever the test runner's own are.
       for (int sig : {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGPIPE, SIGXFSZ}) signal(sig, SIG_DFL);

@@ -83,3 +83,41 @@ export function goldenForm(traceLines) {
 
 export const ended = (page, timeout = 600000) =>
   page.waitForFunction(() => window.quillonExit !== undefined, null, { timeout, polling: 100 });
+
+// Every node that plays into the destination also feeds an analyser, whose
+// loudest sample so far the test reads as window.audioPeak.
+export function tapAudio() {
+  const connect = AudioNode.prototype.connect;
+  window.audioPeak = 0;
+  AudioNode.prototype.connect = function (dest, ...rest) {
+    if (dest instanceof AudioDestinationNode) {
+      const analyser = this.context.createAnalyser();
+      connect.call(this, analyser);
+      const buf = new Float32Array(analyser.fftSize);
+      setInterval(() => {
+        analyser.getFloatTimeDomainData(buf);
+        for (const v of buf) window.audioPeak = Math.max(window.audioPeak, Math.abs(v));
+        window.audioState = this.context.state;
+      }, 20);
+    }
+    return connect.call(this, dest, ...rest);
+  };
+}
+
+export async function startPage(browser, url, query = "") {
+  const page = await openPage(browser);
+  await page.addInitScript(tapAudio);
+  await page.goto(url + query);
+  await page.waitForSelector("#overlay:not([hidden])");
+  await page.click("#overlay");  // the gesture that lets the audio start
+  await page.waitForFunction(() => window.quillonPresents > 2);
+  return page;
+}
+
+// A key held long enough for the show to see it between two presentations
+// (a press and release in one turn of the page would cancel out).
+export async function hold(page, key) {
+  await page.keyboard.down(key);
+  await page.waitForTimeout(200);
+  await page.keyboard.up(key);
+}

@@ -6,45 +6,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { session, openPage, goldenLines, top } from "./harness.mjs";
-
-// Every node that plays into the destination also feeds an analyser, whose
-// loudest sample so far the test reads as window.audioPeak.
-function tapAudio() {
-  const connect = AudioNode.prototype.connect;
-  window.audioPeak = 0;
-  AudioNode.prototype.connect = function (dest, ...rest) {
-    if (dest instanceof AudioDestinationNode) {
-      const analyser = this.context.createAnalyser();
-      connect.call(this, analyser);
-      const buf = new Float32Array(analyser.fftSize);
-      setInterval(() => {
-        analyser.getFloatTimeDomainData(buf);
-        for (const v of buf) window.audioPeak = Math.max(window.audioPeak, Math.abs(v));
-        window.audioState = this.context.state;
-      }, 20);
-    }
-    return connect.call(this, dest, ...rest);
-  };
-}
-
-async function startPage(browser, url, query = "") {
-  const page = await openPage(browser);
-  await page.addInitScript(tapAudio);
-  await page.goto(url + query);
-  await page.waitForSelector("#overlay:not([hidden])");
-  await page.click("#overlay");  // the gesture that lets the audio start
-  await page.waitForFunction(() => window.quillonPresents > 2);
-  return page;
-}
-
-// A key held long enough for the show to see it between two presentations
-// (a press and release in one turn of the page would cancel out).
-async function hold(page, key) {
-  await page.keyboard.down(key);
-  await page.waitForTimeout(200);
-  await page.keyboard.up(key);
-}
+import { session, goldenLines, top, startPage, hold } from "./harness.mjs";
 
 // Presentations per second over a few seconds, measured in the page.
 const pace = (page, ms) =>
@@ -86,7 +48,7 @@ const comparePngs = (page, a, b) =>
     return { size: [x.w, x.h, y.w, y.h], differ };
   }, [a, b]);
 
-test("the canvas shows what the native program dumps for the same presentation", async (t) => {
+test("the canvas and F12's download show what the native program dumps for the same presentation", async (t) => {
   // The first still picture stays on the screen for a 3 s wait: its frame
   // is found in the page's trace by the golden hash of that presentation.
   const still = goldenLines().find((l) => / still 0 /.test(l)).split(" ");
@@ -109,7 +71,16 @@ test("the canvas shows what the native program dumps for the same presentation",
   }, hash, { timeout: 120000, polling: 50 })).jsonValue();
   assert.equal(await page.evaluate(() => window.quillonPresents), n, "the still picture is the newest presentation");
   const shot = (await page.locator("#canvas").screenshot()).toString("base64");
-  assert.equal(await page.evaluate(() => window.quillonPresents), n, "and still is after the screenshot");
+  // F12 in the page: the screenshot file as a download.
+  const download = page.waitForEvent("download", { timeout: 10000 });
+  await page.keyboard.press("F12");
+  const file = await download;
+  assert.equal(await page.evaluate(() => window.quillonPresents), n, "and still is after the screenshots");
   const cmp = await comparePngs(page, shot, native);
   assert.deepEqual(cmp, { size: [640, 480, 640, 480], differ: 0 });
+  // Byte for byte the native dump: the same writer, with libpng and zlib
+  // compiled for the page from the native build's sources.
+  assert.equal(file.suggestedFilename(), `quillon-${String(n).padStart(6, "0")}.png`);
+  const got = fs.readFileSync(await file.path());
+  assert.ok(got.equals(Buffer.from(native, "base64")), `downloaded ${got.length} bytes, --dump wrote ${Buffer.from(native, "base64").length}`);
 });

@@ -1,0 +1,5 @@
+// What the processor offers beyond the build's baseline, asked at run time.
+#pragma once
+
+// True on an x86 processor with AVX2; false elsewhere. Safe before main.
+bool cpu_avx2();
