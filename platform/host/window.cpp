@@ -25,8 +25,7 @@ static uint32_t lut[256];
 static bool lut_valid = false;
 // The frame last shown, kept to fill a texture of a new size.
 static std::vector<uint8_t> shown_px;
-// How many texture columns each frame column covers at the texture's width.
-static std::vector<uint8_t> columns_of;
+static std::vector<uint16_t> column_of;
 
 bool host_video_start() {
   // SDL's software renderer draws into the window's own image, which the X
@@ -242,8 +241,9 @@ static void fill_texture(const uint8_t* px) {
   if (w == 640 * k && h == 480 * k) {
     for (int y = 0; y < 480; ++y) scale_row(px + y * 640, out + size_t(y * k) * step, step, k);
   } else {
-    columns_of.assign(640, 0);
-    for (int x = 0; x < w; ++x) ++columns_of[size_t((2 * x + 1) * 320 / w)];
+    column_of.resize(size_t(w));
+    for (int x = 0; x < w; ++x) column_of[size_t(x)] = uint16_t((2 * x + 1) * 320 / w);
+    const uint16_t* col = column_of.data();
     int last_row = -1;
     for (int y = 0; y < h; ++y) {
       uint8_t* row = out + size_t(y) * step;
@@ -255,10 +255,7 @@ static void fill_texture(const uint8_t* px) {
       last_row = from;
       const uint8_t* src = px + from * 640;
       auto* dst = reinterpret_cast<uint32_t*>(row);
-      for (int x = 0; x < 640; ++x) {
-        uint32_t v = lut[src[x]];
-        for (int n = columns_of[size_t(x)]; n > 0; --n) *dst++ = v;
-      }
+      for (int x = 0; x < w; ++x) dst[x] = lut[src[col[x]]];
     }
   }
   SDL_UnlockTexture(texture);
