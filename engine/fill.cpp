@@ -26,7 +26,7 @@ static inline uint8_t texel(int32_t t, int32_t u, int32_t v) {
 static inline int32_t height(int32_t u, int32_t v) { return buf[(uint32_t(u) * 256 + uint32_t(v)) & 65535]; }
 // Brightness trunc(Rctab[i] * scale), negative values taken as 0, from the
 // tables filled beside Rctab. Rctab entries from 256 on are 0.0, and indices
-// beyond the table read the same.
+// beyond the table read the same (so do those of Shade75, for the bump rule).
 static inline int32_t bright75(int32_t i) { return uint32_t(i) < 361 ? Rcbright75[i] : 0; }
 static inline int32_t bright32(int32_t i) { return uint32_t(i) < 361 ? Rcbright32[i] : 0; }
 
@@ -106,9 +106,10 @@ void Bump_poly3(const scrvert* S, int aa, int ab, int ac, int ua, int va, int ub
     // A height lowers the angle by up to 31 degrees. QUIRK: below 0 it wraps
     // to the end of the table (+255), where the cosine is near 1 again, not
     // to 0: the bright peaks of the bump map are this wrap.
-    int32_t i = sub32(v[0] >> 16, height(v[1] >> 16, v[2] >> 16) / 8);
-    if (i < 0) i = add32(i, 255);
-    *px = uint8_t(32 + bright75(i));
+    // The angle plus 255 indexes both halves of Shade75 at once: the angles
+    // -255 .. -1 (wrapped) and 0 .. 360; every other one is dark (32).
+    const uint32_t k = uint32_t(add32(sub32(v[0] >> 16, height(v[1] >> 16, v[2] >> 16) / 8), 255));
+    *px = k < 616 ? Shade75[k] : 32;
   });
 }
 

@@ -9,6 +9,7 @@
 int32_t SinTab[255], CosTab[255];
 double Rctab[361];
 uint8_t Rcbright75[361], Rcbright32[361];
+uint8_t Shade75[616];
 int32_t stab[361], ctab[361];
 
 static constexpr double PI = 3.141592653589793;
@@ -121,6 +122,7 @@ void fill_startup_tables() {
     Rcbright75[i] = uint8_t(k75 < 0 ? 0 : k75);
     Rcbright32[i] = uint8_t(k32 < 0 ? 0 : k32);
   }
+  for (int k = 0; k < 616; ++k) Shade75[k] = uint8_t(32 + Rcbright75[k < 255 ? k : k - 255]);
   // QUIRK: t is i degrees in 16.16 radians, but the wave lookup counts
   // 262144 units a turn, so stab runs through a whole sine period every
   // 229.18 entries, not 360. The wave filler's picture is these values.

@@ -58,6 +58,10 @@ extern double Rctab[361];
 // trunc(Rctab[i] * 75.0) and trunc(Rctab[i] * 32.0), negative values taken
 // as 0: the brightness of the Phong and bump fillers, one lookup per pixel.
 extern uint8_t Rcbright75[361], Rcbright32[361];
+// The bump filler's pixels from that brightness: entry
+// 255 + i is 32 + Rcbright75[i] for i in 0 .. 360, and entry k below 255 is
+// 32 + Rcbright75[k], the bump rule's angles below 0 wrapped by +255.
+extern uint8_t Shade75[616];
 extern int32_t stab[361], ctab[361];
 extern const std::array<uint16_t, 1024> sintable_1024;
 // Fills Rctab (with its brightness tables), stab and ctab (start-up, right after the extraction).

@@ -147,8 +147,6 @@ int face_pass_scalar(int first, int count) {
 
 #if defined(__x86_64__) || defined(__i386__)
 static const bool face_pass_lanes = cpu_avx2();
-#else
-static const bool face_pass_lanes = false;
 #endif
 
 int face_pass(int first, int count) {

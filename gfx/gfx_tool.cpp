@@ -164,6 +164,8 @@ __attribute__((target("ssse3"))) uint32_t shuffle_block(const uint8_t* blk, uint
                                                         int32_t room, int32_t& made) {
   const __m128i ones = _mm_set1_epi8(1), low6 = _mm_set1_epi8(0x3F);
   const __m128i iota = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i high = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 127, 127, 127, 127, 127, 127, 127, 127);
+  const __m128i seven = _mm_set1_epi8(7), eight = _mm_set1_epi8(8);
   const uint64_t values = codes << 1;
   int32_t x = 0;
   __m128i before = _mm_setzero_si128();  // the group before, for its last byte
@@ -206,9 +208,15 @@ __attribute__((target("ssse3"))) uint32_t shuffle_block(const uint8_t* blk, uint
     e = _mm_add_epi8(e, _mm_slli_si128(e, 4));
     // Pixel j comes from the byte i with e[i - 1] <= j < e[i]: the number
     // of bytes whose pixels end at or before j (all sums are at most 16).
-    __m128i idx = _mm_set1_epi8(8);
-    for (int i = 0; i < 8; ++i)
-      idx = _mm_add_epi8(idx, _mm_cmpgt_epi8(_mm_shuffle_epi8(e, _mm_set1_epi8(char(i))), iota));
+    // The sums never fall, so that number is found by a binary search in
+    // each lane: 8 when e[7] <= j, else three halvings of 0 .. 7. Bytes 8
+    // to 15 of e are made too large to count.
+    e = _mm_or_si128(e, high);
+    __m128i idx = _mm_andnot_si128(_mm_cmpgt_epi8(_mm_shuffle_epi8(e, seven), iota), eight);
+    for (int step = 4; step >= 1; step >>= 1) {
+      const __m128i probe = _mm_shuffle_epi8(e, _mm_add_epi8(idx, _mm_set1_epi8(char(step - 1))));
+      idx = _mm_add_epi8(idx, _mm_andnot_si128(_mm_cmpgt_epi8(probe, iota), _mm_set1_epi8(char(step))));
+    }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi8(g, idx));
     x += total;
   }

@@ -2,6 +2,7 @@
 // with its rounding offset, the clip, the pixel rules and the front ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -200,6 +201,36 @@ TEST_F(Fill, PhongAndBumpColours) {
   Bump_poly3(S, 0, 0, 0, 0, 0, 127, 0, 0, 127);
   for (uint8_t b : snapshot()) ASSERT_TRUE(b == 0 || b == 85);
   EXPECT_EQ(int(32 + std::trunc(rc(224) * 75.0)), 85);
+}
+
+// The bump rule at the ends of the brightness table and of its wrap, over
+// flat height maps: angle - height / 8 (truncating), +255 below 0, dark
+// outside 0 .. 360. Heights below 0 and far outside the map's range reach
+// every end.
+TEST_F(Fill, BumpAngleEnds) {
+  const scrvert S[3] = {{50, 40}, {200, 90}, {80, 180}};
+  const std::vector<int32_t> saved(std::begin(buf), std::end(buf));
+  const struct {
+    int angle, height, i;  // i: the table index the rule must reach
+  } cases[] = {
+      {0, 0, 0},       {255, 0, 255},      {0, 8, 254},          {0, 2040, 0},           {0, 2047, 0},
+      {0, 2048, -1},   {255, -840, 360},   {255, -847, 360},     {255, -848, -1},        {100, -9, 101},
+      {100, -7, 100},  {7, 71, 254},       {0, INT32_MAX, -1},   {255, INT32_MIN, -1},   {10, 800, 165},
+  };
+  for (auto& c : cases) {
+    std::fill(std::begin(buf), std::end(buf), c.height);
+    GFX_wipepage(0);
+    Bump_poly3(S, c.angle, c.angle, c.angle, 0, 0, 127, 0, 0, 127);
+    const int colour = c.i < 0 ? 32 : 32 + std::max(0, int(std::trunc(rc(c.i) * 75.0)));
+    int n = 0;
+    for (uint8_t b : snapshot()) {
+      if (!b) continue;
+      ASSERT_EQ(b, colour) << c.angle << " " << c.height;
+      ++n;
+    }
+    EXPECT_GT(n, 5000);
+  }
+  std::copy(saved.begin(), saved.end(), std::begin(buf));
 }
 
 TEST_F(Fill, PhongTexture) {
