@@ -164,8 +164,7 @@ __attribute__((target("ssse3"))) uint32_t shuffle_block(const uint8_t* blk, uint
                                                         int32_t room, int32_t& made) {
   const __m128i ones = _mm_set1_epi8(1), low6 = _mm_set1_epi8(0x3F);
   const __m128i iota = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i high = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 127, 127, 127, 127, 127, 127, 127, 127);
-  const __m128i seven = _mm_set1_epi8(7), eight = _mm_set1_epi8(8);
+  const __m128i three = _mm_set1_epi8(3), four = _mm_set1_epi8(4);
   const uint64_t values = codes << 1;
   int32_t x = 0;
   __m128i before = _mm_setzero_si128();  // the group before, for its last byte
@@ -208,15 +207,15 @@ __attribute__((target("ssse3"))) uint32_t shuffle_block(const uint8_t* blk, uint
     e = _mm_add_epi8(e, _mm_slli_si128(e, 4));
     // Pixel j comes from the byte i with e[i - 1] <= j < e[i]: the number
     // of bytes whose pixels end at or before j (all sums are at most 16).
-    // The sums never fall, so that number is found by a binary search in
-    // each lane: 8 when e[7] <= j, else three halvings of 0 .. 7. Bytes 8
-    // to 15 of e are made too large to count.
-    e = _mm_or_si128(e, high);
-    __m128i idx = _mm_andnot_si128(_mm_cmpgt_epi8(_mm_shuffle_epi8(e, seven), iota), eight);
-    for (int step = 4; step >= 1; step >>= 1) {
-      const __m128i probe = _mm_shuffle_epi8(e, _mm_add_epi8(idx, _mm_set1_epi8(char(step - 1))));
-      idx = _mm_add_epi8(idx, _mm_andnot_si128(_mm_cmpgt_epi8(probe, iota), _mm_set1_epi8(char(step))));
-    }
+    // The sums never fall, so that number is 4 or more exactly when e[3] <= j,
+    // and then counts on over e[4] .. e[7], else over e[0] .. e[3]: one
+    // probe, then four side by side.
+    const __m128i half = _mm_andnot_si128(_mm_cmpgt_epi8(_mm_shuffle_epi8(e, three), iota), four);
+    __m128i over[4];
+    for (int t = 0; t < 4; ++t)
+      over[t] = _mm_cmpgt_epi8(_mm_shuffle_epi8(e, _mm_add_epi8(half, _mm_set1_epi8(char(t)))), iota);
+    const __m128i idx =
+        _mm_add_epi8(_mm_add_epi8(half, four), _mm_add_epi8(_mm_add_epi8(over[0], over[1]), _mm_add_epi8(over[2], over[3])));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi8(g, idx));
     x += total;
   }
