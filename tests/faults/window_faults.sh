@@ -14,9 +14,10 @@ export SDL_AUDIODRIVER=dummy
 echo "0 press esc" >"$work/keys"
 
 cpu() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
-# The hold sleeps while everything before it draws as fast as it can: the
-# show is in the hold once it has been idle for a few tenths of a second
-# with the Intro's frames (some 50 KB of trace) behind it.
+# The hold sleeps: the show is in the hold once the still picture is in the
+# trace and the show has been idle for a few tenths of a second since (the
+# Intro before it, paced at 30 frames a second in a window, can look just as
+# idle).
 wait_hold() {
   local pid=$1 prev now quiet=0
   prev=$(cpu "$pid")
@@ -24,7 +25,7 @@ wait_hold() {
     sleep 0.05
     kill -0 "$pid" 2>/dev/null || return 1
     now=$(cpu "$pid")
-    if [ $((now - prev)) -le 1 ] && [ "$(stat -c %s "$work/trace" 2>/dev/null || echo 0)" -ge 40000 ]; then
+    if [ $((now - prev)) -le 1 ] && grep -q '"part":"still"' "$work/trace" 2>/dev/null; then
       quiet=$((quiet + 1))
     else
       quiet=0
