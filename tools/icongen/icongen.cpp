@@ -25,9 +25,9 @@ rgba sphere(double x, double y) {
   double diffuse = std::max(0.0, dx * lx + dy * ly + nz * lz);
   // Reflection of the light about the normal, seen from the front.
   double rz = 2 * (dx * lx + dy * ly + nz * lz) * nz - lz;
-  double spec = std::pow(std::max(0.0, rz), 24);
+  double shine = std::pow(std::max(0.0, rz), 24);
   double k = 0.15 + 0.85 * diffuse;
-  return {std::min(1.0, 0.18 * k + spec), std::min(1.0, 0.22 * k + 0.9 * spec), std::min(1.0, 0.75 * k + spec), 1};
+  return {std::min(1.0, 0.18 * k + shine), std::min(1.0, 0.22 * k + 0.9 * shine), std::min(1.0, 0.75 * k + shine), 1};
 }
 
 // The stroke: a round-capped band from inside the sphere out to the lower
