@@ -1,4 +1,5 @@
 #include "platform/host/window.h"
+#include "platform/host/colour.h"
 
 #include <SDL.h>
 
@@ -285,8 +286,8 @@ void host_window_show(const uint8_t* px, const uint8_t* dac) {
   bool same_colours = lut_valid && std::memcmp(lut_dac, dac, sizeof lut_dac) == 0;
   if (!same_colours) {
     for (int i = 0; i < 256; ++i) {
-      uint32_t r = dac[i * 3] * 255u / 63, g = dac[i * 3 + 1] * 255u / 63, b = dac[i * 3 + 2] * 255u / 63;
-      lut[i] = (r << 16) | (g << 8) | b;
+      lut[i] = uint32_t(dac_level8(dac[i * 3])) << 16 | uint32_t(dac_level8(dac[i * 3 + 1])) << 8 |
+               dac_level8(dac[i * 3 + 2]);
     }
     std::memcpy(lut_dac, dac, sizeof lut_dac);
     lut_valid = true;

@@ -1,4 +1,5 @@
 #include "platform/output/png.h"
+#include "platform/host/colour.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -54,7 +55,7 @@ bool write_png_indexed(const std::string& path, int w, int h, const uint8_t* px,
   png_color plte[256];
   for (int i = 0; i < 256; ++i) {
     const uint8_t* c = palette6 + 3 * i;
-    plte[i] = {png_byte((c[0] & 63) * 255 / 63), png_byte((c[1] & 63) * 255 / 63), png_byte((c[2] & 63) * 255 / 63)};
+    plte[i] = {dac_level8(c[0]), dac_level8(c[1]), dac_level8(c[2])};
   }
   return write_png(path, w, h, PNG_COLOR_TYPE_PALETTE, 1, px, plte);
 }

@@ -5,6 +5,7 @@
 #include "platform/host/signals.h"
 #include "platform/run/exit.h"
 #include "platform/run/sink.h"
+#include "platform/host/colour.h"
 
 #include <chrono>
 #include <cstdio>
@@ -104,7 +105,7 @@ struct record_sink : frame_sink {
     step = fi.step;
     uint8_t lut[256][3];
     for (int i = 0; i < 256; ++i)
-      for (int c = 0; c < 3; ++c) lut[i][c] = uint8_t((fi.dac[i * 3 + c] & 63) * 255u / 63);
+      for (int c = 0; c < 3; ++c) lut[i][c] = dac_level8(fi.dac[i * 3 + c]);
     uint8_t* o = rgb.data();
     for (int i = 0; i < width * height; ++i, o += 3) std::memcpy(o, lut[fi.pixels[i]], 3);
     emit();

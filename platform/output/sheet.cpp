@@ -3,6 +3,7 @@
 #include "platform/output/failure.h"
 #include "platform/output/png.h"
 #include "platform/run/sink.h"
+#include "platform/host/colour.h"
 
 #include <cctype>
 #include <cerrno>
@@ -76,7 +77,7 @@ thumb make_thumb(long frame, const uint8_t* px, const uint8_t* dac) {
   thumb t{frame, std::vector<uint8_t>(TW * TH * 3)};
   uint8_t lut[256][3];
   for (int i = 0; i < 256; ++i)
-    for (int c = 0; c < 3; ++c) lut[i][c] = uint8_t((dac[i * 3 + c] & 63) * 255 / 63);
+    for (int c = 0; c < 3; ++c) lut[i][c] = dac_level8(dac[i * 3 + c]);
   for (int y = 0; y < TH; ++y)
     for (int x = 0; x < TW; ++x) {
       unsigned sum[3] = {0, 0, 0};
