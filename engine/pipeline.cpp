@@ -20,10 +20,10 @@ int32_t timer, pos, pos1;
 #include <cstdio>
 #include <memory>
 
-#include "driver/font.h"
 #include "engine/cpu.h"
 #include "engine/i32math.h"
 #include "engine/wrap32.h"
+#include "gfx/font.h"
 #include "platform/host/files.h"
 #include "platform/run/datadir.h"
 #include "platform/run/exit.h"
