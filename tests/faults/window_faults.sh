@@ -10,13 +10,14 @@ bin=$1 data=$2 xpoke=$3
 . "$(dirname "$0")/../support/xvfb.sh"
 # No sound card needed: the sound goes to SDL's silent device.
 export SDL_AUDIODRIVER=dummy
-# Escape held: no setup screen, and the Intro runs straight into the hold.
+# Escape held: no setup screen; --part starts at the first still picture, and
+# the show is in the second one's hold once the first is in the trace.
 echo "0 press esc" >"$work/keys"
 
 cpu() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 # The hold sleeps: the show is in the hold once the still picture is in the
 # trace and the show has been idle for a few tenths of a second since (the
-# Intro before it, paced at 30 frames a second in a window, can look just as
+# steps before it, paced at 30 frames a second in a window, can look just as
 # idle).
 wait_hold() {
   local pid=$1 prev now quiet=0
@@ -43,7 +44,7 @@ attempt() {
   local how=$1 want=$2 line=$3 show code last left
   rm -rf "$work/temp" "$work/trace"
   mkdir "$work/temp"
-  TEMP=$work/temp "$bin" --data "$data" --keys "$work/keys" --trace "$work/trace" >"$work/out" 2>"$work/err" &
+  TEMP=$work/temp "$bin" --data "$data" --part still --keys "$work/keys" --trace "$work/trace" >"$work/out" 2>"$work/err" &
   show=$!
   if ! wait_hold $show; then
     echo "$how: the show never reached the hold"
