@@ -4,7 +4,8 @@
 // Nothing in a member's stream is trusted: every count, length, zero run,
 // tree node and match position is checked against the table or dictionary
 // it indexes. Each guard names the malformed case it catches (the list
-// below); every case prints "Bad Huffman code", as the reader always has.
+// below); every case prints "Bad Huffman code"
+// (ArchiveDecode.MalformedStreamsAreBadHuffmanCode).
 #include "archive/decode.h"
 
 #include "archive/arj.h"
@@ -70,7 +71,7 @@ const char* malformed_case() { return malformed_last; }
 // QUIRK: the stream is the member's compsize bytes, then zero bits; a byte
 // past the end of the file (within compsize) reads as 0xFF, and a cut
 // archive is not reported here: a member cut short decodes to garbage up to
-// origsize, as it always did. The archive is read ahead
+// origsize (ArchiveDecode.EdgeCasesOfTheStreamFormat). The archive is read ahead
 // in chunks, and when the member is done the archive is put back exactly
 // where a reader of one byte at a time would stand: it is always 16 bits
 // ahead of what the decoder consumed, and never reads past compsize.
