@@ -11,6 +11,7 @@
 #include <string>
 
 #include "archive/arj.h"
+#include "engine/mesh.h"
 #include "engine/pipeline.h"
 #include "gfx/gfxvesa.h"
 #include "gfx/pcx.h"
