@@ -485,14 +485,6 @@ TEST(Faults, ReadOnlyData) {
 
 // ---- Interruptions -------------------------------------------------------------
 
-// The last step the trace saw begin: its "part" events close each step.
-std::string last_step(const Outcome& o) {
-  std::string step;
-  for (const std::string& l : o.trace)
-    if (support::field(l, "ev") == "part") step = support::field(l, "part");
-  return step;
-}
-
 TEST(Faults, Signals) {
   NEED_DATA();
   for (int sig : {SIGINT, SIGTERM, SIGQUIT}) {
@@ -526,7 +518,7 @@ TEST(Faults, Signals) {
       l.signal_when = traced(s.work + "/trace", m.step);
       Outcome o = s.run(l);
       expect_clean_end(s, o, 128 + sig, line);
-      EXPECT_EQ(last_step(o), m.step);
+      EXPECT_TRUE(o.trace.empty()) << "a run cut short leaves its trace";
     }
   }
 }
@@ -601,7 +593,8 @@ TEST(Faults, OutOfMemory) {
   const std::string sheet = s.work + "/outputs/sheet.png";
   const std::string show_ended = "{\"ev\":\"exit\",\"code\":0}";
   // The run's verdict: 0 played in full, 1 ended by the show, 2 ended after
-  // it (the sheet), -1 not loaded.
+  // it (the sheet), -1 not loaded. A run that ended during the show was cut
+  // short: it leaves no output at all (no sheet, no trace of part of it).
   auto run = [&](rlim_t kb) {
     SCOPED_TRACE("address space " + std::to_string(kb) + " KB");
     Launch l;
@@ -611,8 +604,9 @@ TEST(Faults, OutOfMemory) {
     if (o.code == 127) return -1;  // the loader could not map a library
     bool played = o.code == 0, after = !o.trace.empty() && o.trace.back() == show_ended;
     expect_clean_end(s, o, played ? 0 : 1, played ? "" : "quillon: out of memory", after ? 0 : -1);
-    if (played) {
-      EXPECT_TRUE(fs::exists(sheet));
+    EXPECT_EQ(fs::exists(sheet), played);
+    if (!played && !after) {
+      EXPECT_TRUE(o.trace.empty()) << "the trace of a run cut short is left";
     }
     fs::remove(sheet);
     return played ? 0 : after ? 2 : 1;
