@@ -78,6 +78,8 @@ static const char* hdr_comment;
 static bool name_cut;  // the stored name did not fit filename
 static member_hook on_member;
 static uint8_t* unstore_buf;
+// QUIRK: off for the show: its files carry the time they were written;
+// unpak turns it on.
 static bool keep_times;
 // The member being written: its file's own name until its data is complete
 // and checked, and the name it is to have.
@@ -365,6 +367,9 @@ static void write_member(const char* name) {
   outfile = nullptr;
   if (std::fclose(f) != 0) error(M_CANTWRIT, "");
   *cut_short_path = 0;
+  // QUIRK: the show says nothing of a damaged member (unpak, through the
+  // member hook, does); it is not there, and the part that needs it ends
+  // the run when it cannot open it.
   if ((crc ^ CRC_MASK) != file_crc) {
     discard_partial();
     report(fate::damaged, name);
