@@ -2,8 +2,9 @@
 # The show in a real window on Xvfb, where the still picture's hold really
 # takes three seconds: SIGINT and SIGTERM during that hold, and closing the
 # window there, each end the show cleanly: the documented exit code, one
-# line of the show's own on standard error, and TEMP as it was (apart from
-# the sound server's pulse-* folder).
+# line of the show's own on standard error, TEMP as it was (apart from the
+# sound server's pulse-* folder), and the trace ended by its exit event, or
+# after a signal gone.
 set -euo pipefail
 bin=$1 data=$2 xpoke=$3
 [ -f "$data/quillon.pak" ] || { echo "no data built"; exit 1; }
@@ -52,6 +53,9 @@ attempt() {
     wait $show || true
     return 1
   fi
+  # The trace as it stood when the hold was reached: a run that a signal
+  # cuts short leaves no output, so the trace is gone after it.
+  cp "$work/trace" "$work/seen"
   if [ "$how" = close ]; then "$xpoke" close Quillon; else kill -"$how" $show; fi
   code=0
   wait $show || code=$?
@@ -60,7 +64,11 @@ attempt() {
   { [ "$(grep -c '^quillon:' "$work/err")" -eq 1 ] && grep -qx "$line" "$work/err"; } ||
     problems+=("stderr is not the one line: $line")
   ! grep -q "Sanitizer\|runtime error" "$work/err" || problems+=("sanitizer report")
-  tail -n1 "$work/trace" | grep -qx "{\"ev\":\"exit\",\"code\":$want}" || problems+=("trace does not end with exit $want")
+  if [ "$how" = close ]; then
+    tail -n1 "$work/trace" | grep -qx '{"ev":"exit","code":0}' || problems+=("trace does not end with exit 0")
+  else
+    [ ! -e "$work/trace" ] || problems+=("the trace of a run cut short is left")
+  fi
   left=$(ls -A "$work/temp" | grep -v '^pulse-' || true)
   [ -z "$left" ] || problems+=("left behind in TEMP: $left")
   if [ ${#problems[@]} -ne 0 ]; then
@@ -68,7 +76,7 @@ attempt() {
     cat "$work/err"
     return 1
   fi
-  last=$(grep '"ev":"part"' "$work/trace" | tail -n1)
+  last=$(grep '"part":' "$work/seen" | tail -n1)
   if [[ $last != *'"part":"still"'* ]]; then
     echo "$how: ended in another step ($last), again"
     return 2
