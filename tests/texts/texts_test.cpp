@@ -44,9 +44,9 @@ std::string written(const std::function<void()>& body) { return run_child(body).
 
 // What the show writes to standard output and error, run with these
 // arguments (a piece of shell command line) in a directory of its own.
-std::string show_output(const std::string& args) {
+std::string show_output(const std::string& args, const std::string& temp_dir = "") {
   TempDir work, temp;
-  run_show(work.path, temp.path, args);
+  run_show(work.path, temp_dir.empty() ? temp.path : temp_dir, args);
   return read_file(work / "stdout.txt") + read_file(work / "stderr.txt");
 }
 
@@ -69,6 +69,8 @@ TEST(Texts, EveryMessageLetterForLetter) {
       {"no archive", [&] { return no_archive; }, "quillon: the data archive quillon.pak could not be extracted\n"},
       {"no data directory", [&] { return show_output("--headless --data " + quote(missing_dir)); },
        "quillon: can't change to the data directory " + missing_dir + "\n"},
+      {"no TEMP directory", [&] { return show_output("--headless", missing_dir); },
+       "quillon: can't extract into the directory " + missing_dir + ": No such file or directory\n"},
       {"no such step", [&] { return show_output("--headless --part nowhere"); },
        "quillon: no step 'nowhere' (--part list names them)\n"},
       // The archive reader's.
