@@ -204,11 +204,7 @@ std::function<bool()> traced(const std::string& trace, const std::string& step) 
   return [trace, frame_of_step] { return slurp(trace).find(frame_of_step) != std::string::npos; };
 }
 
-// Waits (up to 30 s) until the condition holds.
-void wait_until(const std::function<bool()>& holds) {
-  for (auto until = std::chrono::steady_clock::now() + 30s; !holds() && std::chrono::steady_clock::now() < until;)
-    std::this_thread::sleep_for(1ms);
-}
+using support::wait_until;
 
 // The hashes of the two still pictures' first frames.
 std::vector<std::string> stills(const Outcome& o) {

@@ -3,7 +3,9 @@
 # takes three seconds: SIGINT and SIGTERM during that hold, and closing the
 # window there, each end the show cleanly: the documented exit code, one
 # line of the show's own on standard error, and TEMP as it was (apart from
-# the sound server's pulse-* folder).
+# the sound server's pulse-* folder). A signal cuts the run short: its trace
+# goes (the moment is read from the trace as it was when the signal was
+# sent).
 set -euo pipefail
 bin=$1 data=$2 xpoke=$3
 [ -f "$data/quillon.pak" ] || { echo "no data built"; exit 1; }
@@ -41,7 +43,7 @@ wait_hold() {
 # machine can starve the show long enough to look idle before the hold).
 attempt() {
   local how=$1 want=$2 line=$3 show code last left
-  rm -rf "$work/temp" "$work/trace"
+  rm -rf "$work/temp" "$work/trace" "$work/trace.sent"
   mkdir "$work/temp"
   TEMP=$work/temp "$bin" --data "$data" --keys "$work/keys" --trace "$work/trace" >"$work/out" 2>"$work/err" &
   show=$!
@@ -51,6 +53,7 @@ attempt() {
     wait $show || true
     return 1
   fi
+  cp "$work/trace" "$work/trace.sent"
   if [ "$how" = close ]; then "$xpoke" close Quillon; else kill -"$how" $show; fi
   code=0
   wait $show || code=$?
@@ -59,7 +62,11 @@ attempt() {
   { [ "$(grep -c '^quillon:' "$work/err")" -eq 1 ] && grep -qx "$line" "$work/err"; } ||
     problems+=("stderr is not the one line: $line")
   ! grep -q "Sanitizer\|runtime error" "$work/err" || problems+=("sanitizer report")
-  tail -n1 "$work/trace" | grep -qx "{\"ev\":\"exit\",\"code\":$want}" || problems+=("trace does not end with exit $want")
+  if [ "$how" = close ]; then
+    tail -n1 "$work/trace" | grep -qx "{\"ev\":\"exit\",\"code\":$want}" || problems+=("trace does not end with exit $want")
+  else
+    [ ! -e "$work/trace" ] || problems+=("the trace of a run cut short is left")
+  fi
   left=$(ls -A "$work/temp" | grep -v '^pulse-' || true)
   [ -z "$left" ] || problems+=("left behind in TEMP: $left")
   if [ ${#problems[@]} -ne 0 ]; then
@@ -67,7 +74,7 @@ attempt() {
     cat "$work/err"
     return 1
   fi
-  last=$(grep '"ev":"part"' "$work/trace" | tail -n1)
+  last=$(grep '"part":' "$work/trace.sent" | tail -n1)
   if [[ $last != *'"part":"still"'* ]]; then
     echo "$how: ended in another step ($last), again"
     return 2
