@@ -63,8 +63,8 @@ struct record_sink : frame_sink {
     if (why) std::fprintf(stderr, "quillon: can't record %s: %s\n", path.c_str(), why);
     if (video_fd >= 0) host_close(video_fd);
     if (sound_file) std::fclose(sound_file);
-    if (!video_tmp.empty()) std::remove(video_tmp.c_str());
-    if (!audio_tmp.empty()) std::remove(audio_tmp.c_str());
+    if (!video_tmp.empty()) host_remove_regular(video_tmp.c_str());
+    if (!audio_tmp.empty()) host_remove_regular(audio_tmp.c_str());
     if (!why) sys_out_of_memory();
     sys_exit(2);
   }
@@ -147,8 +147,8 @@ struct record_sink : frame_sink {
         host_remove_regular(path.c_str());  // what ffmpeg wrote of it
       }
     }
-    if (!video_tmp.empty()) std::remove(video_tmp.c_str());
-    if (!audio_tmp.empty()) std::remove(audio_tmp.c_str());
+    if (!video_tmp.empty()) host_remove_regular(video_tmp.c_str());
+    if (!audio_tmp.empty()) host_remove_regular(audio_tmp.c_str());
     if (!failed)
       std::fprintf(stderr, "quillon: recorded %s (%ld frames, %.2f s at %d fps)\n", path.c_str(), frames,
                    double(frames) / fps, fps);
