@@ -2,9 +2,10 @@
 # The show in a real window on Xvfb, where the still picture's hold really
 # takes three seconds: SIGINT and SIGTERM during that hold, and closing the
 # window there, each end the show cleanly: the documented exit code, one
-# line of the show's own on standard error, TEMP as it was (apart from the
-# sound server's pulse-* folder), and the trace ended by its exit event, or
-# after a signal gone.
+# line of the show's own on standard error, and TEMP as it was (apart from
+# the sound server's pulse-* folder). A signal cuts the run short: its trace
+# goes (the moment is read from the trace as it was when the signal was
+# sent).
 set -euo pipefail
 bin=$1 data=$2 xpoke=$3
 [ -f "$data/quillon.pak" ] || { echo "no data built"; exit 1; }
@@ -43,7 +44,7 @@ wait_hold() {
 # machine can starve the show long enough to look idle before the hold).
 attempt() {
   local how=$1 want=$2 line=$3 show code last left
-  rm -rf "$work/temp" "$work/trace"
+  rm -rf "$work/temp" "$work/trace" "$work/trace.sent"
   mkdir "$work/temp"
   TEMP=$work/temp "$bin" --data "$data" --part still --keys "$work/keys" --trace "$work/trace" >"$work/out" 2>"$work/err" &
   show=$!
@@ -53,9 +54,7 @@ attempt() {
     wait $show || true
     return 1
   fi
-  # The trace as it stood when the hold was reached: a run that a signal
-  # cuts short leaves no output, so the trace is gone after it.
-  cp "$work/trace" "$work/seen"
+  cp "$work/trace" "$work/trace.sent"
   if [ "$how" = close ]; then "$xpoke" close Quillon; else kill -"$how" $show; fi
   code=0
   wait $show || code=$?
@@ -65,7 +64,7 @@ attempt() {
     problems+=("stderr is not the one line: $line")
   ! grep -q "Sanitizer\|runtime error" "$work/err" || problems+=("sanitizer report")
   if [ "$how" = close ]; then
-    tail -n1 "$work/trace" | grep -qx '{"ev":"exit","code":0}' || problems+=("trace does not end with exit 0")
+    tail -n1 "$work/trace" | grep -qx "{\"ev\":\"exit\",\"code\":$want}" || problems+=("trace does not end with exit $want")
   else
     [ ! -e "$work/trace" ] || problems+=("the trace of a run cut short is left")
   fi
@@ -76,7 +75,7 @@ attempt() {
     cat "$work/err"
     return 1
   fi
-  last=$(grep '"part":' "$work/seen" | tail -n1)
+  last=$(grep '"part":' "$work/trace.sent" | tail -n1)
   if [[ $last != *'"part":"still"'* ]]; then
     echo "$how: ended in another step ($last), again"
     return 2
