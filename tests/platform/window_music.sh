@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The music stays in step with the picture in a real SDL window on Xvfb
-# with SDL's silent audio device: pauses, 30 frame steps and seeks back and
-# forward, typed through XTEST with xdotool; a probe preloaded into the
-# program notes libopenmpt's position at every presentation. After each
+# The seek keys and the music in step with the picture in a real SDL window
+# on Xvfb with SDL's silent audio device: pauses, 30 frame steps and seeks
+# back and forward, typed through XTEST with xdotool; a probe preloaded into
+# the program notes libopenmpt's position at every presentation. Every frame
+# is the golden show's, each key seeks where it should (a seek while paused
+# stays paused on its frame). After each
 # resume and each landing the music is where a whole show's is at that
 # presentation (its time at 30 frames a second), up to one audio buffer of
 # 1024 frames at 48 kHz ahead (the sound the device has taken).
@@ -40,6 +42,8 @@ key Right Right; sleep 0.8
 key Down; sleep 0.8
 key space; key Right; sleep 0.5; key space; sleep 0.8
 key Next; sleep 0.8
+key Prior; sleep 0.8
+key Home; sleep 0.8
 key q
 code=0
 wait $show || code=$?
@@ -61,19 +65,42 @@ for l in open(golden):
         if n > 1 and not after_wait: periods += 1
         after_wait = False
         seconds[n] = 0.0 if n == 1 else wait_ms / 1000 + periods / 30
-frames, seeks, marks = [], 0, set()
+hashes, firsts = {}, set()
+for l in open(golden):
+    f = l.split()
+    if f and f[0].isdigit():
+        hashes[int(f[0])] = f[3]
+        if f[2] == "0": firsts.add(int(f[0]))
+frames, seeks, marks, moves, bad = [], 0, set(), [], []
 for l in open(trace):
     o = json.loads(l)
     if o.get("ev") == "seek":
         seeks += 1
         marks.add(len(frames))
+        moves.append((o["from"], o["to"]))
     elif "hash" in o:
         frames.append(o["n"])
+        if hashes[o["n"]] != o["hash"]: bad.append(o["n"])
+assert not bad, f"frames differ from the golden show: {bad[:5]}"
+# Left, Right Right (one seek of 10 s, or two of 5), Down, paused Right,
+# Page Down, Page Up, Home.
+print("seeks:", moves)
+assert moves[0][1] == moves[0][0] - 150, "Left"
+steps = [to - fr for fr, to in moves]
+rights = 2 if steps[1] == 300 else 3
+assert sum(steps[1:rights]) == 300 and steps[rights] == -1800, "Right Right, Down"
+assert steps[rights + 1] == 150, "Right while paused"
+assert moves[rights + 2][1] in firsts and moves[rights + 3][1] in firsts, "Page Down, Page Up"
+assert moves[rights + 3][1] < moves[rights + 2][1], "Page Up"
+assert moves[-1][1] == 1, "Home"
 probe = [tuple(map(float, x.split())) for x in open(music)]
 assert len(probe) >= len(frames), f"{len(probe)} positions for {len(frames)} presentations"
 # The setup screen is shown in the window too, untraced: the last of the
 # window's presentations are the trace's.
 probe = probe[len(probe) - len(frames):]
+# Paused, the seek showed its frame and the show stayed paused on it.
+k = frames.index(moves[rights + 1][1])
+assert probe[k + 1][1] - probe[k][1] > 0.3, "the show did not stay paused after a seek"
 # The music's position at each presentation against the whole show's time
 # there, in stretches of steady play: a stretch ends at a seek, a pause (a
 # gap between presentations) or a step (the music does not move on: '.'
@@ -96,7 +123,7 @@ if len(run) >= 5:
     stretches.append(max(run))
 print(f"{len(frames)} presentations, {seeks} seeks, {len(stretches)} stretches; the music's position less the "
       f"picture's time: " + " ".join(f"{1000 * d:.0f}" for d in stretches) + " ms")
-assert seeks >= 5, f"only {seeks} seeks"
+assert seeks >= 7, f"only {seeks} seeks"
 assert len(stretches) >= 10, f"only {len(stretches)} stretches of play"
 # Every stretch has the music where the whole show's is: rendered ahead of
 # the picture by up to the buffer the device reads, give or take 20 ms of a
