@@ -52,10 +52,12 @@ struct gouraud_rule {
   void operator()(uint8_t* px, std::array<int32_t, 1> v) const { *px = uint8_t((v[0] >> 16) & 255); }
 #if defined(__x86_64__)
   struct group {
-    FILL_AVX512 __m128i operator()(__m512i v) const { return _mm512_cvtepi32_epi8(_mm512_srai_epi32(v, 16)); }
+    FILL_AVX512 __m128i operator()(const __m512i (&v)[1], __mmask16&) const {
+      return _mm512_cvtepi32_epi8(_mm512_srai_epi32(v[0], 16));
+    }
   };
   FILL_AVX512 void lanes(uint8_t* px, int32_t n, std::array<int32_t, 1> v, std::array<int32_t, 1> step) const {
-    filllanes::masked_rows(px, n, v[0], step[0], group{});
+    filllanes::masked_rows<1>(px, n, v, step, group{});
   }
 #endif
 };
@@ -67,9 +69,9 @@ struct phong_rule {
   // for i in 0 .. 360, looked up by three two-register byte permutes (128
   // entries each) on the index's low byte; every other index gives 32.
   struct group {
-    FILL_AVX512 __m128i operator()(__m512i v) const {
+    FILL_AVX512 __m128i operator()(const __m512i (&v)[1], __mmask16&) const {
       const uint8_t* t = Shade75 + 255;
-      const __m512i i = _mm512_srai_epi32(v, 16);
+      const __m512i i = _mm512_srai_epi32(v[0], 16);
       const __m512i lo = _mm512_castsi128_si512(_mm512_cvtepi32_epi8(i));
       const __m512i a = _mm512_permutex2var_epi8(_mm512_loadu_si512(t), lo, _mm512_loadu_si512(t + 64));
       const __m512i b = _mm512_permutex2var_epi8(_mm512_loadu_si512(t + 128), lo, _mm512_loadu_si512(t + 192));
@@ -84,7 +86,7 @@ struct phong_rule {
     }
   };
   FILL_AVX512 void lanes(uint8_t* px, int32_t n, std::array<int32_t, 1> v, std::array<int32_t, 1> step) const {
-    filllanes::masked_rows(px, n, v[0], step[0], group{});
+    filllanes::masked_rows<1>(px, n, v, step, group{});
   }
 #endif
 };
@@ -105,28 +107,65 @@ static void with_texture(int t, Fill&& fill) {
     fill(t);
 }
 
+namespace {
+template <class T>
+struct texture_rule {
+  T t;
+  void operator()(uint8_t* px, std::array<int32_t, 2> v) const {
+    uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
+    if (c != 0) *px = c;  // texel 0 is transparent
+  }
+#if defined(__x86_64__)
+  struct group {
+    T t;
+    FILL_AVX512 __m128i operator()(const __m512i (&v)[2], __mmask16& keep) const {
+      const __m512i c = filllanes::texels(uint32_t(t), v[0], v[1], keep);
+      keep &= _mm512_test_epi32_mask(c, c);
+      return _mm512_cvtepi32_epi8(c);
+    }
+  };
+  FILL_AVX512 void lanes(uint8_t* px, int32_t n, std::array<int32_t, 2> v, std::array<int32_t, 2> step) const {
+    filllanes::masked_rows<2>(px, n, v, step, group{t});
+  }
+#endif
+};
+
+template <class T>
+struct gortex_rule {
+  T t;
+  void operator()(uint8_t* px, std::array<int32_t, 3> v) const {
+    uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
+    if (c == 0) return;
+    // QUIRK: texel plus shade is capped at 127, whatever the palette above
+    // it holds: bright texels go flat at the top of the range.
+    int32_t s = c + (v[2] >> 16);
+    *px = uint8_t(s > 127 ? 127 : s);
+  }
+#if defined(__x86_64__)
+  struct group {
+    T t;
+    FILL_AVX512 __m128i operator()(const __m512i (&v)[3], __mmask16& keep) const {
+      const __m512i c = filllanes::texels(uint32_t(t), v[0], v[1], keep);
+      keep &= _mm512_test_epi32_mask(c, c);
+      const __m512i s = _mm512_add_epi32(c, _mm512_srai_epi32(v[2], 16));
+      return _mm512_cvtepi32_epi8(_mm512_min_epi32(s, _mm512_set1_epi32(127)));
+    }
+  };
+  FILL_AVX512 void lanes(uint8_t* px, int32_t n, std::array<int32_t, 3> v, std::array<int32_t, 3> step) const {
+    filllanes::masked_rows<3>(px, n, v, step, group{t});
+  }
+#endif
+};
+}  // namespace
+
 void Texture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int t) {
   const int32_t val[3][2] = {{ua, va}, {ub, vb}, {uc, vc}};
-  with_texture(t, [&](auto tt) {
-    poly3<2>(S, val, [tt](uint8_t* px, auto v) {
-      uint8_t c = texel(tt, v[0] >> 16, v[1] >> 16);
-      if (c != 0) *px = c;  // texel 0 is transparent
-    });
-  });
+  with_texture(t, [&](auto tt) { poly3<2>(S, val, texture_rule<decltype(tt)>{tt}); });
 }
 
 void GorTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int sa, int sb, int sc, int t) {
   const int32_t val[3][3] = {{ua, va, sa}, {ub, vb, sb}, {uc, vc, sc}};
-  with_texture(t, [&](auto tt) {
-    poly3<3>(S, val, [tt](uint8_t* px, auto v) {
-      uint8_t c = texel(tt, v[0] >> 16, v[1] >> 16);
-      if (c == 0) return;
-      // QUIRK: texel plus shade is capped at 127, whatever the palette above
-      // it holds: bright texels go flat at the top of the range.
-      int32_t s = c + (v[2] >> 16);
-      *px = uint8_t(s > 127 ? 127 : s);
-    });
-  });
+  with_texture(t, [&](auto tt) { poly3<3>(S, val, gortex_rule<decltype(tt)>{tt}); });
 }
 
 void mTexture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc) {
@@ -197,8 +236,8 @@ void Texture_triangle(const vertexrec& P, const vertexrec& Q, const vertexrec& R
   if (project3(P, Q, R, cx, cy, S)) Texture_poly3(S, ua, va, ub, vb, uc, vc, t);
 }
 
-void GorTex_triangle(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int cx, int cy, int ua, int va,
-                     int ub, int vb, int uc, int vc, int sa, int sb, int sc, int t) {
+void GorTex_triangle(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int cx, int cy, int ua, int va, int ub,
+                     int vb, int uc, int vc, int sa, int sb, int sc, int t) {
   scrvert S[3];
   if (project3(P, Q, R, cx, cy, S)) GorTex_poly3(S, ua, va, ub, vb, uc, vc, sa, sb, sc, t);
 }

@@ -143,18 +143,39 @@ FILL_AVX512 void poly3(const scrvert* S, const int32_t (&val)[3][N], Rule&& rule
   }
 }
 
-// The rule's pixels over n > 0 lanes from px: sixteen at a time, the last
-// group with a masked store. Lanes(v) gives sixteen pixels from sixteen
-// 16.16 values.
-template <class Lanes>
-FILL_AVX512 inline void masked_rows(uint8_t* px, int32_t n, int32_t value, int32_t step, Lanes&& lanes) {
-  __m512i v = walked(value, step);
-  const __m512i step16 = _mm512_set1_epi32(fillcore::mul32(step, 16));
-  for (; n > 16; n -= 16, px += 16) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(px), lanes(v));
-    v = _mm512_add_epi32(v, step16);
+// A rule's pixels over the n > 0 pixels of a row from px, sixteen at a
+// time, each group by one masked store. group(v, keep) gives sixteen pixels
+// from the sixteen lanes of the N 16.16 values and clears the bits of keep
+// whose pixels stay as they are (those past the row's end are clear).
+template <int N, class Group>
+FILL_AVX512 inline void masked_rows(uint8_t* px, int32_t n, const std::array<int32_t, N>& value,
+                                    const std::array<int32_t, N>& step, Group&& group) {
+  __m512i v[N], step16[N];
+  for (int j = 0; j < N; ++j) {
+    v[j] = walked(value[j], step[j]);
+    step16[j] = _mm512_set1_epi32(fillcore::mul32(step[j], 16));
   }
-  _mm_mask_storeu_epi8(px, __mmask16(_bzhi_u32(0xFFFF, unsigned(n))), lanes(v));
+  for (;; n -= 16, px += 16) {
+    __mmask16 keep = __mmask16(n >= 16 ? 0xFFFF : _bzhi_u32(0xFFFF, unsigned(n)));
+    const __m128i pixels = group(v, keep);
+    _mm_mask_storeu_epi8(px, keep, pixels);
+    if (n <= 16) return;
+    for (int j = 0; j < N; ++j) v[j] = _mm512_add_epi32(v[j], step16[j]);
+  }
+}
+
+// The texels of texture t at (u >> 16, v >> 16), masked to texmap as the
+// one-pixel lookup is, for the lanes in mask (0 in the others): the
+// aligned words that hold them, gathered, then shifted.
+FILL_AVX512 inline __m512i texels(uint32_t t, __m512i u, __m512i v, __mmask16 mask) {
+  const __m512i at = _mm512_add_epi32(_mm512_slli_epi32(_mm512_srai_epi32(u, 16), 8), _mm512_srai_epi32(v, 16));
+  const __m512i i = _mm512_and_si512(_mm512_add_epi32(at, _mm512_set1_epi32(int32_t(t * 65536))),
+                                     _mm512_set1_epi32(int32_t(sizeof texmap - 1)));
+  const __m512i three = _mm512_set1_epi32(3);
+  const __m512i words =
+      _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), mask, _mm512_andnot_si512(three, i), texmap, 1);
+  return _mm512_and_si512(_mm512_srlv_epi32(words, _mm512_slli_epi32(_mm512_and_si512(i, three), 3)),
+                          _mm512_set1_epi32(255));
 }
 
 }  // namespace filllanes
