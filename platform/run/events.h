@@ -7,8 +7,10 @@
 // show presents, waits or begins a step, and while a part sets up.
 void events_pump();
 // The keyboard handler is in place; keys scripted for "before the first
-// read" are delivered. A headless run without a script accepts the setup
-// screen at once, as if Enter were held.
+// read" are delivered. A headless run holds Enter once its script is used
+// up (without a script at once; with one, from the presentation after its
+// last line), so that it accepts the setup screen and never waits for a key
+// that cannot come.
 void keys_ready(bool headless);
 // Delivers the scripted keys due after the given presentation.
 void keys_due(long presents);
@@ -24,3 +26,11 @@ void keys_step_begins(long presents);
 bool events_hold();
 // Called after each presentation: a stepped frame pauses the show again.
 void events_presented();
+// The run's pace (frames a second; 0: unpaced), for the music's time and
+// the seek keys.
+void events_set_pace(int fps);
+// A seek runs the show unseen from a step's start to its target, and has
+// landed there: Escape is let go for the unseen run and pressed again when
+// the window or the script still holds it.
+void events_seek_begins();
+void events_seek_landed();
