@@ -10,7 +10,10 @@
 #include "platform/run/pace.h"
 #include "platform/run/shown.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 static bool keyboard_ready = false;
 static size_t next_key = 0;
@@ -53,6 +56,53 @@ static void command(host_command c) {
   }
 }
 
+// The window's keys between two reads of the key table. A release whose
+// press reached the table since the last read would undo it unseen (a
+// press and a release sent together, as scripted input, VNC and on-screen
+// keyboards do): it waits, with that key's later events, for the next read.
+static bool pressed_unread[128];
+static bool held_back_key[128];
+static std::vector<host_event> held_back;
+
+static int table_entry(const host_event& e) { return e.bytes[e.nbytes - 1] & 0x7F; }
+
+static void deliver_window_key(const host_event& e) {
+  int entry = table_entry(e);
+  bool press = !(e.bytes[e.nbytes - 1] & 0x80);
+  if (e.nbytes == 1 && entry == scan_escape) window_escape = press;
+  for (int i = 0; i < e.nbytes; ++i) kbd_deliver(e.bytes[i]);
+  if (press) pressed_unread[entry] = true;
+}
+
+static void window_key(const host_event& e) {
+  if (e.nbytes == 0) return;
+  int entry = table_entry(e);
+  bool release = e.bytes[e.nbytes - 1] & 0x80;
+  if (held_back_key[entry] || (release && pressed_unread[entry])) {
+    held_back_key[entry] = true;
+    held_back.push_back(e);
+    return;
+  }
+  deliver_window_key(e);
+}
+
+void events_table_read() {
+  std::fill(std::begin(pressed_unread), std::end(pressed_unread), false);
+  std::fill(std::begin(held_back_key), std::end(held_back_key), false);
+  std::vector<host_event> due;
+  due.swap(held_back);
+  // Each change is seen by a read: a held-back release, once delivered,
+  // holds back that key's later events until the next read, and a press
+  // holds back its release.
+  for (const host_event& e : due) {
+    int entry = table_entry(e);
+    bool release = e.bytes[e.nbytes - 1] & 0x80;
+    bool held = held_back_key[entry] || (release && pressed_unread[entry]);
+    window_key(e);
+    if (release && !held) held_back_key[entry] = true;
+  }
+}
+
 void events_pump() {
   host_event e;
   while (host_poll_event(&e)) {
@@ -60,12 +110,8 @@ void events_pump() {
       std::fprintf(stderr, "quillon: window closed, ending the show\n");
       sys_exit(0);
     }
-    if (e.kind == host_event::command) {
-      command(e.cmd);
-      continue;
-    }
-    if (e.nbytes == 1 && (e.bytes[0] & 0x7F) == scan_escape) window_escape = !(e.bytes[0] & 0x80);
-    for (int i = 0; i < e.nbytes; ++i) kbd_deliver(e.bytes[i]);
+    if (e.kind == host_event::command) command(e.cmd);
+    else window_key(e);
   }
   sys_check_signals();
 }
@@ -100,6 +146,8 @@ void keys_due(long presents) {
 }
 
 void keys_step_begins(long presents) {
+  // The step that ends has read the table.
+  events_table_read();
   events_pump();
   if (window_escape) {
     unsigned long long until = host_ticks_ms() + tap_ms;

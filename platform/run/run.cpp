@@ -104,6 +104,7 @@ void run_frame_presented(int view_page, int view_x, int view_y) {
     events_presented();
   }
   host_presented();
+  events_table_read();
   events_pump();
   events_hold();
   keys_due(presents);
