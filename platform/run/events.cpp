@@ -5,14 +5,17 @@
 #include "platform/host/events.h"
 #include "platform/host/window.h"
 #include "platform/machine/dos.h"
+#include "platform/run/caption.h"
 #include "platform/run/exit.h"
 #include "platform/run/options.h"
 #include "platform/run/pace.h"
+#include "platform/run/settings.h"
 #include "platform/run/shown.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <string>
 #include <vector>
 
 static bool keyboard_ready = false;
@@ -34,6 +37,22 @@ static void deliver_key(int scancode, bool press) {
 static void set_paused(bool p) {
   paused = p;
   host_audio_pause(p);
+  caption_paused(p);
+}
+
+// The music's level in steps of a tenth.
+constexpr int volume_step = 10;
+
+static void set_volume(int percent) {
+  host_audio_set_volume(percent);
+  caption_note("volume " + std::to_string(host_audio_volume()) + " %");
+}
+
+// A viewer setting changed in the window: the caption says so and the
+// settings file keeps it.
+static void viewer_changed(const std::string& what) {
+  caption_note(what);
+  settings_viewer_changed();
 }
 
 static void command(host_command c) {
@@ -41,17 +60,35 @@ static void command(host_command c) {
     case host_command::pause:
       set_paused(!paused);
       pause_after_frame = false;
+      caption_note("");
       break;
     case host_command::step:
       if (paused) step_asked = true;
+      caption_note("");
       break;
-    case host_command::screenshot: shown_screenshot(); break;
+    case host_command::screenshot:
+    case host_command::screenshot_shown: caption_note(shown_screenshot(c == host_command::screenshot_shown)); break;
     case host_command::quit:
       std::fprintf(stderr, "quillon: quit, ending the show\n");
       sys_exit(0);
-    case host_command::mute: host_audio_mute(!host_audio_muted()); break;
-    case host_command::fit: host_window_toggle_fit(); break;
-    case host_command::fullscreen: host_window_toggle_fullscreen(); break;
+    case host_command::mute:
+      host_audio_mute(!host_audio_muted());
+      viewer_changed(host_audio_muted() ? "muted" : "sound on");
+      break;
+    case host_command::volume_down:
+    case host_command::volume_up:
+      set_volume(host_audio_volume() + (c == host_command::volume_up ? volume_step : -volume_step));
+      settings_viewer_changed();
+      break;
+    case host_command::fit:
+      host_window_toggle_fit();
+      viewer_changed(host_window_fit() ? "fit scaling" : "whole-multiple scaling");
+      break;
+    case host_command::fullscreen:
+      host_window_toggle_fullscreen();
+      viewer_changed(host_window_fullscreen() ? "fullscreen" : "window");
+      break;
+    case host_command::caption: caption_toggle_kept(); break;
     case host_command::none: break;
   }
 }
@@ -113,6 +150,7 @@ void events_pump() {
     if (e.kind == host_event::command) command(e.cmd);
     else window_key(e);
   }
+  caption_tick();
   sys_check_signals();
 }
 

@@ -191,11 +191,14 @@ void parse_options(int argc, char** argv) {
       opt.bench = true;
       opt.headless = true;
     } else if (!std::strcmp(a, "--bench-json")) opt.bench_json = name_value(value(a), a);
-    else if (!std::strcmp(a, "--help")) {
+    else if (!std::strcmp(a, "--screenshot-dir")) opt.screenshot_dir = name_value(value(a), a);
+    else if (!std::strcmp(a, "--config")) opt.config = name_value(value(a), a);
+    else if (!std::strcmp(a, "--no-config")) opt.no_config = true;
+    else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
       std::fputs("Quillon: a real-time audiovisual show in 640 x 480 with 256 colours.\n", stdout);
       std::fputs(usage_text, stdout);
       std::exit(0);
-    } else if (!std::strcmp(a, "--version")) {
+    } else if (!std::strcmp(a, "--version") || !std::strcmp(a, "-v")) {
       std::printf("quillon %s\n", QUILLON_VERSION);
       std::exit(0);
     } else {
@@ -207,8 +210,9 @@ void parse_options(int argc, char** argv) {
   if ((!opt.dump_at.empty() || opt.dump_every) && opt.dump_dir.empty()) usage("--dump-at and --dump-every need --dump DIR");
   if (!opt.dump_dir.empty() && opt.dump_at.empty() && !opt.dump_every) opt.dump_every = 1;
   if (!opt.bench_json.empty() && !opt.bench) usage("--bench-json needs --bench");
+  if (!opt.config.empty() && opt.no_config) usage("--config and --no-config exclude each other");
   // Output paths are taken relative to where the program was started, even
   // though it changes to the data directory before it begins.
-  for (std::string* path : {&opt.trace, &opt.dump_dir, &opt.sheet, &opt.record, &opt.bench_json})
+  for (std::string* path : {&opt.trace, &opt.dump_dir, &opt.sheet, &opt.record, &opt.bench_json, &opt.screenshot_dir, &opt.config})
     if (!path->empty()) *path = host_absolute(*path);
 }

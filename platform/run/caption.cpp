@@ -1,0 +1,84 @@
+#include "platform/run/caption.h"
+
+#include "platform/host/audio.h"
+#include "platform/host/clock.h"
+#include "platform/host/overlay.h"
+#include "platform/host/window.h"
+
+#include <cstdio>
+
+static caption_clock clock_of{nullptr, nullptr, nullptr};
+static long shown_n = 0;
+static std::string step;
+static bool paused = false, kept = false;
+static std::string note;
+static unsigned long long note_until = 0;
+static std::string title = "Quillon";
+// How long the state stays up after a viewer key.
+constexpr unsigned note_ms = 2000;
+
+void caption_on_clock(const caption_clock& c) { clock_of = c; }
+
+std::string caption_time(double seconds) {
+  long s = seconds > 0 ? long(seconds) : 0;
+  char t[24];
+  std::snprintf(t, sizeof t, "%02ld:%02ld", s / 60, s % 60);
+  return t;
+}
+
+void caption_presented(long n, const char* name) {
+  shown_n = n;
+  step = name;
+  caption_tick();
+}
+
+void caption_note(const std::string& what) {
+  note = what;
+  note_until = host_ticks_ms() + note_ms;
+  caption_tick();
+}
+
+void caption_paused(bool p) {
+  paused = p;
+  caption_tick();
+}
+
+void caption_toggle_kept() {
+  kept = !kept;
+  note.clear();
+  note_until = kept ? 0 : host_ticks_ms();
+  caption_tick();
+}
+
+// The state's first line: the part, the time, and what holds now.
+static std::string state_line() {
+  std::string line = step;
+  if (clock_of.seconds_at) {
+    line += "  " + caption_time(clock_of.seconds_at(shown_n)) + " / " + caption_time(clock_of.seconds_at(clock_of.last()));
+    long target = clock_of.pending();
+    if (target >= 0) line += "  seek to " + caption_time(clock_of.seconds_at(target));
+  }
+  if (paused) line += "  paused";
+  if (host_audio_muted()) line += "  muted";
+  if (host_audio_volume() < 100) line += "  volume " + std::to_string(host_audio_volume()) + " %";
+  return line;
+}
+
+void caption_tick() {
+  if (!host_window_is_open()) return;
+  bool noted = host_ticks_ms() < note_until;
+  std::string text;
+  if (kept || noted) {
+    text = state_line();
+    if (noted && !note.empty() && text.find(note) == std::string::npos) text += "\n" + note;
+  }
+  std::string t = paused && !step.empty() ? "Quillon - " + step + " (paused)" : "Quillon";
+  if (t != title) {
+    title = t;
+    host_window_set_title(title);
+  }
+  if (text != host_overlay_text()) {
+    host_overlay_set(text);
+    host_window_redraw();
+  }
+}
