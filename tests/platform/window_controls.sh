@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The viewer's keys in a real SDL window on Xvfb, typed through XTEST with
 # xdotool: pause (no presentation while paused, but a resize still redraws),
-# frame step, screenshot (the same bytes as --dump of that presentation),
-# mute, fit scaling, a tap of Escape that ends only the running part, and
+# frame step, screenshot (in ~/Pictures/Quillon, the same bytes as --dump of
+# that presentation),
+# mute, fit scaling (S), a tap of Escape that ends only the running part, and
 # quit through the normal shutdown. None of these keys changes a frame: every
 # frame before the tap hashes as in the golden show. Then a window too large
 # for the desktop is reduced, and Ctrl+Q quits.
@@ -35,7 +36,6 @@ settled() {
   return 1
 }
 more_than() { [ "$(presents)" -gt "$1" ]; }
-exactly() { [ "$(presents)" = "$1" ]; }
 size_is() { [ "$("$xpoke" size Quillon)" = "$1" ]; }
 
 QUILLON_PROBE_OUT=$work/times LD_PRELOAD=$probe \
@@ -47,6 +47,8 @@ size_is 1544x1158 || fail "fit window is $("$xpoke" size Quillon), expected the 
 until_ok more_than 10 || fail "the show does not present"
 
 key space
+# The caption's two seconds after a viewer key end with one more redraw.
+sleep 2.5
 b=$(settled) || fail "presentations go on while paused"
 sleep 1
 [ "$(presents)" = "$b" ] || fail "presentations went on while paused ($b, then $(presents))"
@@ -54,19 +56,21 @@ xdotool windowsize --sync "$win" 900 700 || true
 until_ok more_than "$b" || fail "a resize while paused did not redraw"
 c=$(settled) || fail "redraws go on while paused"
 key period
-until_ok exactly $((c + 1)) || fail "frame step: $c, then $(presents) presentations"
+# Three presentations: the caption drawn, the stepped frame, and the
+# caption taken away two seconds later.
+sleep 2.5
 d=$(settled)
-[ "$d" = $((c + 1)) ] || fail "frame step: $c, then $d presentations"
+[ "$d" = $((c + 3)) ] || fail "frame step: $c, then $d presentations (expected the caption, one frame, the caption's end)"
 key F12
 until_ok grep -q '^screenshot: ' out || fail "no screenshot path printed"
 shot=$(sed -n 's/^screenshot: //p' out | tail -n1)
 [ -f "$shot" ] || fail "no screenshot at $shot"
-[ "$(dirname "$shot")" = "$work" ] || fail "screenshot $shot is not in the current directory"
+[ "$(dirname "$shot")" = "$HOME/Pictures/Quillon" ] || fail "screenshot $shot is not in ~/Pictures/Quillon"
 n=$(basename "$shot" .png); n=${n#quillon-}
 cmp "$shot" "d/$n.png" || fail "screenshot differs from --dump of presentation $n"
 key m
-key F11
-until_ok size_is 1280x960 || fail "after F11 the window is $("$xpoke" size Quillon), expected the whole multiple 1280x960"
+key s
+until_ok size_is 1280x960 || fail "after S the window is $("$xpoke" size Quillon), expected the whole multiple 1280x960"
 key space
 until_ok more_than $((d + 5)) || fail "the show did not resume"
 

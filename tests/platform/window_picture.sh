@@ -87,7 +87,7 @@ for renderer in default software; do
   until_ok grep -q '^screenshot: ' out || fail "$renderer: no screenshot"
   shot=$(sed -n 's/^screenshot: //p' out | tail -n1)
   until_ok shows_frame whole 1280x960 || fail "$renderer: scale 2 does not show the frame"
-  key F11
+  key s
   until_ok shows_frame fit 1544x1158 || fail "$renderer: fit mode does not show the frame"
   xdotool windowsize --sync "$win" 1000 700 || true
   until_ok shows_frame fit 1000x700 || fail "$renderer: the resized window does not show the frame"
