@@ -59,7 +59,8 @@ bool host_poll_event(host_event* out) {
           host_window_redraw();
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.clicks == 2) {
+        // Every second click of a quick series is a double-click.
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.clicks >= 2 && e.button.clicks % 2 == 0) {
           *out = command_event(host_command::fullscreen, false);
           return true;
         }
