@@ -26,10 +26,13 @@ std::string caption_time(double seconds) {
   return t;
 }
 
+static void update(bool redraw);
+
 void caption_presented(long n, const char* name) {
   shown_n = n;
   step = name;
-  caption_tick();
+  // The presentation that follows draws it.
+  update(false);
 }
 
 void caption_note(const std::string& what) {
@@ -64,7 +67,9 @@ static std::string state_line() {
   return line;
 }
 
-void caption_tick() {
+void caption_tick() { update(true); }
+
+static void update(bool redraw) {
   if (!host_window_is_open()) return;
   bool noted = host_ticks_ms() < note_until;
   std::string text;
@@ -79,6 +84,6 @@ void caption_tick() {
   }
   if (text != host_overlay_text()) {
     host_overlay_set(text);
-    host_window_redraw();
+    if (redraw) host_window_redraw();
   }
 }

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The viewer's keys in a real SDL window on Xvfb, typed through XTEST with
-# xdotool: pause (no presentation while paused, but a resize still redraws),
-# frame step, screenshot (in ~/Pictures/Quillon, the same bytes as --dump of
-# that presentation),
-# mute, fit scaling (S), a tap of Escape that ends only the running part, and
-# quit through the normal shutdown. None of these keys changes a frame: every
-# frame before the tap hashes as in the golden show. Then a window too large
-# for the desktop is reduced, and Ctrl+Q quits.
+# xdotool, with the caption kept on (O): pause (no presentation while
+# paused, but a resize still redraws), frame step, screenshot (in
+# ~/Pictures/Quillon, the same bytes as --dump of that presentation), mute,
+# fit scaling (S), a tap of Escape that ends only the running part, and quit
+# through the normal shutdown. Neither these keys nor the caption change a
+# frame: every frame before the tap hashes as in the golden show. Then a
+# window too large for the desktop is reduced, and Ctrl+Q quits.
 set -euo pipefail
 bin=$1 data=$2 probe=$3 xpoke=$4 golden=$5
 [ -f "$data/quillon.pak" ] || { echo "no data built"; exit 1; }
@@ -36,6 +36,7 @@ settled() {
   return 1
 }
 more_than() { [ "$(presents)" -gt "$1" ]; }
+exactly() { [ "$(presents)" = "$1" ]; }
 size_is() { [ "$("$xpoke" size Quillon)" = "$1" ]; }
 
 QUILLON_PROBE_OUT=$work/times LD_PRELOAD=$probe \
@@ -46,9 +47,11 @@ win=$(xdotool search --sync --name '^Quillon$' | head -n1)
 size_is 1544x1158 || fail "fit window is $("$xpoke" size Quillon), expected the largest 4:3 of 1600x1160: 1544x1158"
 until_ok more_than 10 || fail "the show does not present"
 
+# The caption kept on (O) for the rest of the run: the frames, the dumps and
+# the screenshot stay the frame exactly. Kept on, it changes only with the
+# state (or a second of the show's time), so the counts below are exact.
+key o
 key space
-# The caption's two seconds after a viewer key end with one more redraw.
-sleep 2.5
 b=$(settled) || fail "presentations go on while paused"
 sleep 1
 [ "$(presents)" = "$b" ] || fail "presentations went on while paused ($b, then $(presents))"
@@ -56,11 +59,9 @@ xdotool windowsize --sync "$win" 900 700 || true
 until_ok more_than "$b" || fail "a resize while paused did not redraw"
 c=$(settled) || fail "redraws go on while paused"
 key period
-# Three presentations: the caption drawn, the stepped frame, and the
-# caption taken away two seconds later.
-sleep 2.5
+until_ok exactly $((c + 1)) || fail "frame step: $c, then $(presents) presentations"
 d=$(settled)
-[ "$d" = $((c + 3)) ] || fail "frame step: $c, then $d presentations (expected the caption, one frame, the caption's end)"
+[ "$d" = $((c + 1)) ] || fail "frame step: $c, then $d presentations"
 key F12
 until_ok grep -q '^screenshot: ' out || fail "no screenshot path printed"
 shot=$(sed -n 's/^screenshot: //p' out | tail -n1)
