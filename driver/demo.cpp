@@ -1,10 +1,10 @@
 #include "driver/demo.h"
 
 #include "archive/arj.h"
-#include "driver/font.h"
 #include "engine/i32math.h"
 #include "engine/pipeline.h"
 #include "engine/rand.h"
+#include "gfx/font.h"
 #include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvesa.h"

@@ -1,6 +1,5 @@
 // The Gouraud-mapping bowl: tex.pcx wrapped around zorbel.5 by latitude and
 // longitude, fixed to the object; plain texture first, shaded from frame 150.
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
 #include "engine/object.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/pipeline.h"
+#include "gfx/font.h"
 #include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"

@@ -1,7 +1,6 @@
 // The Intro: two Phong-shaded logos and two rippling pictures, 550 frames
 // back to back. QUIRK: it never reads the keyboard, so nothing skips it;
 // the show opens with it whole.
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
 #include "engine/object.h"

@@ -1,6 +1,5 @@
 // Metal shading: a ring mapped with a brushed-metal reflection drops in from
 // above, hovers while it tumbles, and sinks out at the bottom.
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
 #include "engine/object.h"

@@ -1,6 +1,5 @@
 // Phong shading: the largest mesh, in shades of blue, tumbling over the
 // gradient background; after 100 frames it sinks out at the bottom.
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
 #include "engine/object.h"

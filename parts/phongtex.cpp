@@ -3,7 +3,6 @@
 // a point, rocks about the x axis and sinks out at the bottom.
 #include <algorithm>
 
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
 #include "engine/object.h"

@@ -1,6 +1,5 @@
 // The title: two environment-mapped objects turning in opposite directions
 // over the title picture, 40 frames each presented twice, then a held frame.
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
 #include "engine/object.h"

@@ -1,4 +1,4 @@
-#include "driver/font.h"
+#include "gfx/font.h"
 
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
