@@ -5,10 +5,35 @@
 
 #include <SDL.h>
 
+// ---- the seek keys, by their symbols ---------------------------------------
+static bool seek_keys = false;
+
+void host_seek_keys(bool on) { seek_keys = on; }
+
+static host_command seek_command_of(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LEFT: return host_command::seek_back_5s;
+    case SDLK_RIGHT: return host_command::seek_forward_5s;
+    case SDLK_DOWN: return host_command::seek_back_60s;
+    case SDLK_UP: return host_command::seek_forward_60s;
+    case SDLK_PAGEUP: return host_command::seek_previous_part;
+    case SDLK_PAGEDOWN: return host_command::seek_next_part;
+    case SDLK_HOME: return host_command::seek_home;
+    default: return host_command::none;
+  }
+}
+
+// The seek commands repeat while their key is held.
+static bool is_seek_command(host_command c) {
+  return c >= host_command::seek_back_5s && c <= host_command::seek_home;
+}
+// ------------------------------------------------------------------------------
+
 // The viewer's keys, by the symbol on the key (so Q is Q on any layout).
 static host_command command_of(const SDL_Keysym& k) {
   bool alt = (k.mod & KMOD_ALT) != 0;
   bool shift = (k.mod & KMOD_SHIFT) != 0;
+  if (seek_keys && !alt && seek_command_of(k.sym) != host_command::none) return seek_command_of(k.sym);
   switch (k.sym) {
     case SDLK_SPACE:
     case SDLK_p:
@@ -39,7 +64,8 @@ static host_command command_of(const SDL_Keysym& k) {
 // Whether a command key's auto-repeat repeats the command: the steps (a
 // frame, the volume) do, the toggles do not.
 static bool repeats(host_command c) {
-  return c == host_command::step || c == host_command::volume_down || c == host_command::volume_up;
+  return c == host_command::step || c == host_command::volume_down || c == host_command::volume_up ||
+         is_seek_command(c);
 }
 
 static host_event command_event(host_command c, bool repeat) {

@@ -19,6 +19,15 @@ enum class host_command {
   fit,          // S or Alt+S: whole-multiple or fit scaling
   fullscreen,   // F11, F, Alt+Enter or a double-click on the picture
   caption,      // O: the on-screen state kept on, or hidden
+  // Seeking, while host_seek_keys is on (never on the setup screen, whose
+  // arrows are keys of the show):
+  seek_back_5s,       // Left
+  seek_forward_5s,    // Right
+  seek_back_60s,      // Down
+  seek_forward_60s,   // Up
+  seek_previous_part, // Page Up
+  seek_next_part,     // Page Down
+  seek_home,          // Home
 };
 
 struct host_event {
@@ -30,6 +39,9 @@ struct host_event {
   uint8_t bytes[2];
   host_command cmd;  // for commands
 };
+
+// The seek keys are commands from now on (true) or keys again (false).
+void host_seek_keys(bool on);
 
 // Takes the next pending event; false when there is none. Does nothing
 // (false) while the host's video has not started. Expose and resize events
