@@ -55,16 +55,11 @@ static void set_paused(bool p) {
 // The music's level in steps of a tenth.
 constexpr int volume_step = 10;
 
-static void set_volume(int percent) {
-  host_audio_set_volume(percent);
-  caption_note("volume " + std::to_string(host_audio_volume()) + " %");
-}
-
 // A viewer setting changed in the window: the caption says so and the
 // settings file keeps it.
-static void viewer_changed(const std::string& what) {
+static void viewer_changed(viewer_setting which, const std::string& what) {
   caption_note(what);
-  settings_viewer_changed();
+  settings_viewer_changed(which);
 }
 
 // ---- seeks --------------------------------------------------------------------
@@ -115,20 +110,20 @@ static void command(host_command c) {
       sys_exit(0);
     case host_command::mute:
       host_audio_mute(!host_audio_muted());
-      viewer_changed(host_audio_muted() ? "muted" : "sound on");
+      viewer_changed(viewer_setting::mute, host_audio_muted() ? "muted" : "sound on");
       break;
     case host_command::volume_down:
     case host_command::volume_up:
-      set_volume(host_audio_volume() + (c == host_command::volume_up ? volume_step : -volume_step));
-      settings_viewer_changed();
+      host_audio_set_volume(host_audio_volume() + (c == host_command::volume_up ? volume_step : -volume_step));
+      viewer_changed(viewer_setting::volume, "volume " + std::to_string(host_audio_volume()) + " %");
       break;
     case host_command::fit:
       host_window_toggle_fit();
-      viewer_changed(host_window_fit() ? "fit scaling" : "whole-multiple scaling");
+      viewer_changed(viewer_setting::fit, host_window_fit() ? "fit scaling" : "whole-multiple scaling");
       break;
     case host_command::fullscreen:
       host_window_toggle_fullscreen();
-      viewer_changed(host_window_fullscreen() ? "fullscreen" : "window");
+      viewer_changed(viewer_setting::fullscreen, host_window_fullscreen() ? "fullscreen" : "window");
       break;
     case host_command::caption: caption_toggle_kept(); break;
     case host_command::none: break;

@@ -144,10 +144,12 @@ void settings_setup_chosen(const int choice[4]) {
   save();
 }
 
-void settings_viewer_changed() {
-  now.volume = host_audio_volume();
-  now.mute = host_audio_muted();
-  now.fullscreen = host_window_fullscreen();
-  now.fit = host_window_fit();
+void settings_viewer_changed(viewer_setting what) {
+  switch (what) {
+    case viewer_setting::volume: now.volume = host_audio_volume(); break;
+    case viewer_setting::mute: now.mute = host_audio_muted(); break;
+    case viewer_setting::fit: now.fit = host_window_fit(); break;
+    case viewer_setting::fullscreen: now.fullscreen = host_window_fullscreen(); break;
+  }
   save();
 }

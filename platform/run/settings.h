@@ -34,8 +34,10 @@ const viewer_settings& settings_now();
 // The viewer left the setup screen with other choices than it started on
 // (its row numbers): the file keeps them.
 void settings_setup_chosen(const int choice[4]);
-// The viewer changed the volume, mute, scaling or fullscreen in the
-// window: the file is written with the window's state.
-void settings_viewer_changed();
+// The viewer changed one of these in the window: the file is written with
+// the window's (or the audio output's) new state of it, the others as the
+// file had them (what the command line gave is not written).
+enum class viewer_setting { volume, mute, fit, fullscreen };
+void settings_viewer_changed(viewer_setting what);
 // The file in use ("" when none).
 const std::string& settings_path();
