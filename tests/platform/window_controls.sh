@@ -108,13 +108,18 @@ assert 0 < steps["LivingVirus"] < 2000, "the tap did not end LivingVirus"
 assert steps.get("EndPart", 0) > 10, "the tap ended EndPart too"
 PY
 
-# A scale too large for the desktop is reduced, with one line saying so.
-"$bin" --data "$data" --keys keys --part EndPart --scale 3 >out 2>err &
+# A scale too large for the desktop is reduced, with one line saying so;
+# --screenshot-dir (relative to where the program starts) is where F12
+# writes, made when needed.
+"$bin" --data "$data" --keys keys --part EndPart --scale 3 --screenshot-dir shots/here >out 2>err &
 show=$!
 "$xpoke" wait Quillon
 win=$(xdotool search --sync --name '^Quillon$' | head -n1)
 size_is 1280x960 || fail "--scale 3 window is $("$xpoke" size Quillon), expected it reduced to 1280x960"
 [ "$(grep -c 'does not fit' err)" = 1 ] || fail "no line about the reduced scale"
+# (F12 before the first presentation writes nothing: pressed until it has.)
+shot_in_dir() { key F12; sleep 0.2; grep -q "^screenshot: $work/shots/here/quillon-[0-9]*\.png\$" out; }
+until_ok shot_in_dir || fail "F12 with --screenshot-dir: $(cat out)"
 key ctrl+q
 code=0
 wait $show || code=$?
