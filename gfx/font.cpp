@@ -2,6 +2,7 @@
 
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
+#include "gfx/pcx.h"
 
 #include <cstring>
 

@@ -4,7 +4,6 @@
 #include "engine/i32math.h"
 #include "engine/object.h"
 #include "engine/pipeline.h"
-#include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
 #include "input/multikey.h"
