@@ -43,26 +43,31 @@ static std::string trimmed(const std::string& s) {
 // One setting; false when the key is unknown or the value is not valid.
 static bool take(const std::string& key, const std::string& v, viewer_settings& s) {
   if (key == "scale") {
-    if (v == "fit") return s.fit = true;
-    s.fit = false;
-    return whole(v, 1, 16, &s.scale);
+    s.fit = v == "fit";
+    return s.fit || whole(v, 1, 16, &s.scale);
   }
   if (key == "fullscreen") return yes_no(v, &s.fullscreen);
   if (key == "fps") return whole(v, 0, 1000, &s.fps);
   if (key == "volume") return whole(v, 0, 100, &s.volume);
   if (key == "mute") return yes_no(v, &s.mute);
   if (key == "device") {
-    for (int d = 0; d < 4; ++d)
-      if (v == device_names[d]) return (s.setup[0] = d + 1);
+    for (int d = 0; d < 4; ++d) {
+      if (v != device_names[d]) continue;
+      s.setup[0] = d + 1;
+      return true;
+    }
     return false;
   }
-  for (int row = 1; row < 4; ++row) {
-    if (key != setup_keys[row]) continue;
-    int n;
-    // The port is written as its number, 220 to 260.
-    if (row == 1) return whole(v, 220, 260, &n) && n % 10 == 0 && (s.setup[1] = n / 10 - 20);
-    return whole(v, setup_lo[row], setup_hi[row], &s.setup[row]);
+  // The port is written as its number, 220 to 260: the row's step times
+  // ten plus 200.
+  int port;
+  if (key == "port") {
+    if (!whole(v, 220, 260, &port) || port % 10 != 0) return false;
+    s.setup[1] = port / 10 - 20;
+    return true;
   }
+  for (int row = 2; row < 4; ++row)
+    if (key == setup_keys[row]) return whole(v, setup_lo[row], setup_hi[row], &s.setup[row]);
   return false;
 }
 
