@@ -10,12 +10,20 @@
 static caption_clock clock_of{nullptr, nullptr, nullptr};
 static long shown_n = 0;
 static std::string step;
-static bool paused = false, kept = false;
+static bool paused = false;
+// Shown for a while after a viewer key (until O is first pressed), kept on,
+// or hidden for good.
+enum class mode { after_keys, kept, hidden };
+static mode shown_as = mode::after_keys;
+static unsigned long long presented_ms = 0;
 static std::string note;
 static unsigned long long note_until = 0;
 static std::string title = "Quillon";
 // How long the state stays up after a viewer key.
 constexpr unsigned note_ms = 2000;
+// A caption that changes this long after the last presentation is drawn at
+// once: no presentation is on its way.
+constexpr unsigned redraw_after_ms = 100;
 
 void caption_on_clock(const caption_clock& c) { clock_of = c; }
 
@@ -31,6 +39,7 @@ static void update(bool redraw);
 void caption_presented(long n, const char* name) {
   shown_n = n;
   step = name;
+  presented_ms = host_ticks_ms();
   // The presentation that follows draws it.
   update(false);
 }
@@ -46,10 +55,10 @@ void caption_paused(bool p) {
   caption_tick();
 }
 
-void caption_toggle_kept() {
-  kept = !kept;
+void caption_toggle() {
+  shown_as = shown_as == mode::kept ? mode::hidden : mode::kept;
   note.clear();
-  note_until = kept ? 0 : host_ticks_ms();
+  note_until = 0;
   caption_tick();
 }
 
@@ -71,9 +80,10 @@ void caption_tick() { update(true); }
 
 static void update(bool redraw) {
   if (!host_window_is_open()) return;
-  bool noted = host_ticks_ms() < note_until;
+  unsigned long long now = host_ticks_ms();
+  bool noted = now < note_until;
   std::string text;
-  if (kept || noted) {
+  if (shown_as == mode::kept || (shown_as == mode::after_keys && noted)) {
     text = state_line();
     if (noted && !note.empty() && text.find(note) == std::string::npos) text += "\n" + note;
   }
@@ -84,6 +94,8 @@ static void update(bool redraw) {
   }
   if (text != host_overlay_text()) {
     host_overlay_set(text);
-    if (redraw) host_window_redraw();
+    // A presentation due within a frame or two draws it; paused, in a
+    // wait or a long set-up, the window is drawn again for it.
+    if (redraw && (paused || now - presented_ms > redraw_after_ms)) host_window_redraw();
   }
 }

@@ -20,8 +20,9 @@ void caption_presented(long n, const char* step);
 // two seconds. "" shows the state alone.
 void caption_note(const std::string& what);
 void caption_paused(bool paused);
-// O: the caption kept on, or hidden again.
-void caption_toggle_kept();
+// O: the caption kept on, or (when kept on) hidden, also after the viewer's
+// keys; at start it shows for two seconds after each of them.
+void caption_toggle();
 // Brings the caption and the title up to date (a note runs out); the
 // window is drawn again when they change. Called as events are taken.
 void caption_tick();

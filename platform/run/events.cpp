@@ -125,7 +125,7 @@ static void command(host_command c) {
       host_window_toggle_fullscreen();
       viewer_changed(viewer_setting::fullscreen, host_window_fullscreen() ? "fullscreen" : "window");
       break;
-    case host_command::caption: caption_toggle_kept(); break;
+    case host_command::caption: caption_toggle(); break;
     case host_command::none: break;
     default:
       if (seek_armed()) {

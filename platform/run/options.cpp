@@ -67,21 +67,22 @@ static const char usage_text[] =
     "  setup screen: Up/Down choose the row, Left/Right change it, Enter or Escape start\n"
     "  Escape        ends the running part (a tap: that part; held: the parts go by)\n"
     "  Space, P      pause and resume (music too; also the play/pause media key)\n"
-    "  .             next frame while paused        Q, Ctrl+Q   quit\n"
+    "  .             next frame while paused (no music)   Q, Ctrl+Q   quit\n"
     "  F12           screenshot quillon-NNNNNN.png (N as --trace and --dump number it) into\n"
     "                the screenshot directory; a file there is never replaced (-2, -3, ...)\n"
     "  Shift+F12     also the picture as shown (its size on screen, RGB), NAME-shown.png\n"
     "  M             mute or unmute the music (also the mute media key)\n"
     "  9, -  /  0, + the music's volume 10 % down / up\n"
-    "  O             the caption (part, time, state) kept on, or hidden; it shows for\n"
-    "                2 s after any of these keys\n"
+    "  O             the caption (part, time, state) kept on; O again: hidden, also\n"
+    "                after the keys (at start it shows for 2 s after each of them)\n"
     "  Left, Right   5 s back or forward            Down, Up    60 s back or forward\n"
-    "  Page Up/Down  start of this (at it: the previous) part / of the next part\n"
+    "  Page Up/Down  start of this part (at its first frame: of the one before) / of\n"
+    "                the next part\n"
     "  Home          the first presentation after the setup screen\n"
-    "                seeks land on exactly the whole show's frame and music; paused,\n"
-    "                the show stays paused there; a seek asked for while a part sets\n"
-    "                up is taken at its first frame; Escape held through a seek is\n"
-    "                held again where it lands (and ends that part)\n"
+    "  (the seek keys work after the setup screen: a seek lands on exactly the whole\n"
+    "  show's frame and music; paused, the show stays paused there; asked for while a\n"
+    "  part sets up, it is taken at that part's first frame; its way runs with Escape\n"
+    "  up, and Escape still held where it lands ends that part)\n"
     "  F11, F, Alt+Enter, double-click   fullscreen or back\n"
     "  S, Alt+S      whole-multiple or fit scaling\n";
 
@@ -191,7 +192,7 @@ bool read_key_script(const std::string& path, std::vector<key_event>& out, std::
     }
     if (well_formed && (action == "press" || action == "release")) code = key_by_name(key);
     if (code < 0) {
-      err = path + ":" + std::to_string(lineno) + ": expected 'N press|release KEY' or 'N seek M'";
+      err = path + ":" + std::to_string(lineno) + (action == "seek" ? ": expected 'N seek M'" : ": expected 'N press|release KEY'");
       return false;
     }
     out.push_back({after, action == "press", code});
