@@ -41,8 +41,9 @@ static void remember_choices(const int32_t started[4]) {
 }
 
 static void choose() {
-  // QUIRK: the setup screen's rules as they always were: Escape already down
-  // skips the screen with the choices it starts on; Enter is tested at the top of a
+  // QUIRK: the setup screen's rules (SetupScreen.ChoicesGiveTheRecord): Escape
+  // already down skips the screen with the choices it starts on (the
+  // defaults, or a window's remembered ones); Enter is tested at the top of a
   // round and Escape at its bottom, so both accept what is shown (the show
   // always goes on); the selected row is not marked on the screen.
   if (key_table[K_ESC]) return;
