@@ -29,14 +29,17 @@ export function serve(dir = site) {
   });
 }
 
+// Debian's chromium on a machine without a graphics card, quiet.
+export const executable = () => process.env.CHROMIUM || "/usr/bin/chromium";
+export const launchFlags = () => [
+  "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+  "--no-first-run", "--disable-quic", "--autoplay-policy=user-gesture-required",
+];
+
 export async function launch() {
-  const args = [
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--no-first-run", "--disable-quic", "--autoplay-policy=user-gesture-required",
-  ];
   return chromium.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    args,
+    executablePath: executable(),
+    args: launchFlags(),
     // playwright adds --no-sandbox itself where chromium needs it (as root)
     chromiumSandbox: process.getuid?.() !== 0,
   });

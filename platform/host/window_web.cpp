@@ -1,0 +1,118 @@
+// The browser host's screen (in place of window.cpp): the page's canvas,
+// drawn through its 2-D context. The frame goes to the page as 640 x 480
+// RGBA pixels in the DAC's colours; the page places and scales it (whole
+// multiples exactly, other sizes sharp), goes fullscreen and switches the
+// scaling. A 2-D canvas costs a fraction of a WebGL renderer where WebGL is
+// drawn by the processor (no graphics card), and a browser with a graphics
+// card composites it there anyway.
+//
+// The SDL window is kept without a renderer: SDL's browser backend takes
+// the page's keys for it.
+#include "platform/host/window.h"
+#include "platform/host/colour.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cstring>
+#include <vector>
+
+EM_JS(void, page_draw, (const uint8_t* rgba), {
+  if (Module["pageDraw"]) Module["pageDraw"](HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
+});
+EM_JS(void, page_redraw, (), {
+  if (Module["pageRedraw"]) Module["pageRedraw"]();
+});
+EM_JS(void, page_toggle_fullscreen, (), {
+  if (Module["pageToggleFullscreen"]) Module["pageToggleFullscreen"]();
+});
+EM_JS(void, page_toggle_fit, (), {
+  if (Module["pageToggleFit"]) Module["pageToggleFit"]();
+});
+
+static bool video_started = false;
+static SDL_Window* window = nullptr;
+static uint8_t lut_dac[768];
+static uint32_t lut[256];  // RGBA in memory order, opaque
+static bool lut_valid = false;
+static std::vector<uint8_t> shown_px;
+static std::vector<uint32_t> rgba;
+
+bool host_video_start() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  video_started = true;
+  return true;
+}
+
+void host_video_stop() {
+  host_window_close();
+  if (video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  video_started = false;
+}
+
+bool host_video_started() { return video_started; }
+
+// The page decides the size and the mode; the configuration's scale and
+// fit are its business (the command line the page passes asks for none).
+bool host_window_open(const host_window_config&) {
+  if (window) return true;
+  window = SDL_CreateWindow("Quillon", 0, 0, 640, 480, 0);
+  if (!window) return false;
+  rgba.assign(640 * 480, 0);
+  return true;
+}
+
+void host_window_close() {
+  if (window) SDL_DestroyWindow(window);
+  window = nullptr;
+  lut_valid = false;
+  shown_px.clear();
+}
+
+bool host_window_is_open() { return window != nullptr; }
+
+// The page draws on the browser's own refresh.
+int host_window_vsync_hz() { return 0; }
+
+void host_window_redraw() {
+  if (window) page_redraw();
+}
+
+void host_window_show(const uint8_t* px, const uint8_t* dac) {
+  if (!window) return;
+  bool same_colours = lut_valid && std::memcmp(lut_dac, dac, sizeof lut_dac) == 0;
+  if (!same_colours) {
+    for (int i = 0; i < 256; ++i)
+      lut[i] = 0xFF000000u | uint32_t(dac_level8(dac[i * 3 + 2])) << 16 | uint32_t(dac_level8(dac[i * 3 + 1])) << 8 |
+               dac_level8(dac[i * 3]);
+    std::memcpy(lut_dac, dac, sizeof lut_dac);
+    lut_valid = true;
+  }
+  constexpr size_t frame_bytes = 640 * 480;
+  // A frame presented again (a picture held) is on the canvas already.
+  if (same_colours && shown_px.size() == frame_bytes && std::memcmp(shown_px.data(), px, frame_bytes) == 0) return;
+  shown_px.assign(px, px + frame_bytes);
+  for (size_t i = 0; i < frame_bytes; ++i) rgba[i] = lut[px[i]];
+  page_draw(reinterpret_cast<const uint8_t*>(rgba.data()));
+}
+
+void host_window_toggle_fullscreen() {
+  if (window) page_toggle_fullscreen();
+}
+
+void host_window_toggle_fit() {
+  if (window) page_toggle_fit();
+}
+
+// A key from the page's own controls (its touch buttons), as if typed: an
+// SDL key event that the host's events take like any other.
+extern "C" EMSCRIPTEN_KEEPALIVE void page_key(int scancode, int press) {
+  if (!window) return;
+  SDL_Event e{};
+  e.type = press ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.windowID = SDL_GetWindowID(window);
+  e.key.state = press ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = SDL_Scancode(scancode);
+  e.key.keysym.sym = SDL_GetKeyFromScancode(SDL_Scancode(scancode));
+  SDL_PushEvent(&e);
+}

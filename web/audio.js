@@ -1,0 +1,63 @@
+// The show's audio output, on the browser's audio thread: plays the blocks
+// of music the page sends ahead of time from its queue, so that a busy page
+// (the show's thread) does not gap it. Paused, it plays silence and holds
+// the queue; muted, it plays silence while the queue drains as ever. It
+// tells the page how many frames it has played (and how many it had to
+// leave silent for want of music, a gap) every few milliseconds.
+"use strict";
+
+class QuillonOutput extends AudioWorkletProcessor {
+  constructor() {
+    super();
+    this.blocks = [];   // [left, right] Float32Arrays, oldest first
+    this.offset = 0;    // frames of the first block already played
+    this.queued = 0;
+    this.played = 0;
+    this.gaps = 0;      // frames played silent while the music was due
+    this.fed = false;   // a gap counts only once music has come
+    this.paused = false;
+    this.muted = false;
+    this.quanta = 0;
+    this.port.onmessage = (e) => {
+      const m = e.data;
+      if (m.left) {
+        this.blocks.push([m.left, m.right]);
+        this.queued += m.left.length;
+        this.fed = true;
+      }
+      if (m.paused !== undefined) this.paused = m.paused;
+      if (m.muted !== undefined) this.muted = m.muted;
+      if (m.flush) {
+        this.blocks = [];
+        this.offset = this.queued = 0;
+        this.fed = false;
+      }
+    };
+  }
+
+  process(inputs, outputs) {
+    const [left, right] = outputs[0];
+    const n = left.length;
+    if (!this.paused) {
+      let i = 0;
+      while (i < n && this.blocks.length) {
+        const [l, r] = this.blocks[0];
+        const take = Math.min(n - i, l.length - this.offset);
+        if (!this.muted) {
+          left.set(l.subarray(this.offset, this.offset + take), i);
+          right.set(r.subarray(this.offset, this.offset + take), i);
+        }
+        i += take;
+        this.offset += take;
+        if (this.offset === l.length) this.blocks.shift(), (this.offset = 0);
+      }
+      this.queued -= i;
+      this.played += i;
+      if (i < n && this.fed) this.gaps += n - i;
+    }
+    if (++this.quanta % 4 === 0) this.port.postMessage({ played: this.played, queued: this.queued, gaps: this.gaps });
+    return true;
+  }
+}
+
+registerProcessor("quillon-output", QuillonOutput);
