@@ -3,7 +3,7 @@
 // (the show's thread) does not gap it. Paused, it plays silence and holds
 // the queue; muted, it plays silence while the queue drains as ever. It
 // tells the page how many frames it has played (and how many it had to
-// leave silent for want of music, a gap) every few milliseconds.
+// leave silent for want of music, a gap) about 23 times a second.
 "use strict";
 
 class QuillonOutput extends AudioWorkletProcessor {
@@ -55,7 +55,7 @@ class QuillonOutput extends AudioWorkletProcessor {
       this.played += i;
       if (i < n && this.fed) this.gaps += n - i;
     }
-    if (++this.quanta % 4 === 0) this.port.postMessage({ played: this.played, queued: this.queued, gaps: this.gaps });
+    if (++this.quanta % 16 === 0) this.port.postMessage({ played: this.played, queued: this.queued, gaps: this.gaps });
     return true;
   }
 }

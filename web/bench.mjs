@@ -2,9 +2,12 @@
 // share of one core (user + system time from /proc) over a stretch of the
 // show at the default pace, by process type, and in all.
 //
-//   node web/bench.mjs [--width W --height H] [--seconds S] [--part NAME] [--query Q]
+//   node web/bench.mjs [--width W --height H] [--seconds S] [--part NAME] [--query Q] [--eval JS] [--threads]
 //
-// The viewport is chosen so that the picture is W x H (default 1280 x 960).
+// The viewport is W x H (default 1280 x 960), which the picture fills.
+// --threads also prints the busiest threads of each process (their names
+// say where a process's time goes: the page's main thread, the compositor,
+// the audio threads, raster workers).
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -20,9 +23,9 @@ const seconds = Number(arg("seconds", 10));
 const query = arg("query", "");
 const tick = 100;  // clock ticks a second in /proc (USER_HZ)
 
-function stat(pid) {
+function stat(pid, file = `/proc/${pid}/stat`) {
   try {
-    const s = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+    const s = fs.readFileSync(file, "utf8");
     const f = s.slice(s.lastIndexOf(")") + 2).split(" ");
     return { ppid: Number(f[1]), cpu: Number(f[11]) + Number(f[12]) };
   } catch {
@@ -69,6 +72,8 @@ try {
   await page.keyboard.up("Enter");
   const part = arg("part", "");
   if (part) await page.waitForFunction((p) => window.quillonStep === p, part, { timeout: 300000 });
+  // An experiment: a script run in the page before the measurement.
+  if (arg("eval", "")) await page.evaluate(arg("eval", ""));
   await page.waitForTimeout(3000);
   const box = await page.locator("#canvas").boundingBox();
   const root = fs.readdirSync("/proc").filter((d) => /^\d+$/.test(d)).map(Number).find((p) => {
@@ -81,6 +86,24 @@ try {
   });
   const procs = tree(root);
   const before = new Map(procs.map((p) => [p.pid, stat(p.pid)?.cpu ?? 0]));
+  const threads = () => {
+    const out = new Map();
+    for (const p of procs) {
+      let tasks = [];
+      try {
+        tasks = fs.readdirSync(`/proc/${p.pid}/task`);
+      } catch {}
+      for (const t of tasks) {
+        let name = "?";
+        try {
+          name = fs.readFileSync(`/proc/${p.pid}/task/${t}/comm`, "utf8").trim();
+        } catch {}
+        out.set(`${p.pid}/${t}`, { type: p.type, name, cpu: stat(0, `/proc/${p.pid}/task/${t}/stat`)?.cpu ?? 0 });
+      }
+    }
+    return out;
+  };
+  const threadsBefore = process.argv.includes("--threads") ? threads() : null;
   const t0 = process.hrtime.bigint(), n0 = await page.evaluate(() => window.quillonPresents);
   await new Promise((r) => setTimeout(r, seconds * 1000));
   const wall = Number(process.hrtime.bigint() - t0) / 1e9;
@@ -97,6 +120,17 @@ try {
     (part ? ` in ${part}` : ""));
   for (const [type, pct] of [...share].sort((a, b) => b[1] - a[1])) console.log(`  ${type.padEnd(28)} ${pct.toFixed(1)} %`);
   console.log(`  ${"all".padEnd(28)} ${total.toFixed(1)} % of a core`);
+  if (threadsBefore) {
+    const byName = new Map();
+    for (const [id, t] of threads()) {
+      const was = threadsBefore.get(id)?.cpu ?? 0;
+      const key = `${t.type}: ${t.name}`;
+      byName.set(key, (byName.get(key) || 0) + ((t.cpu - was) / tick / wall) * 100);
+    }
+    console.log("threads:");
+    for (const [k, pct] of [...byName].filter((e) => e[1] >= 0.05).sort((a, b) => b[1] - a[1]))
+      console.log(`  ${k.padEnd(40)} ${pct.toFixed(1)} %`);
+  }
 } finally {
   await context.close();
   server.close();

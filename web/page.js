@@ -65,20 +65,43 @@
   }
 
   // ---- The picture ----
-  // The frame is put into a canvas of its own size; the visible canvas is
-  // the largest 4:3 size that fits the stage, in device pixels. At a whole
-  // multiple the frame is drawn once and the browser enlarges it with hard
-  // edges, exactly; at any other size it is enlarged with hard edges to
+  // The visible canvas is the largest 4:3 size that fits the stage, in
+  // device pixels. At a whole multiple the canvas holds the frame itself
+  // and the browser enlarges it with hard edges, exactly; at any other size
+  // the frame (kept in a canvas of its own) is enlarged with hard edges to
   // the next whole multiple and the browser reduces that smoothly ("sharp
   // bilinear"): no column or row of the show's pixels looks wider than its
-  // neighbours. Alt+S (the window's fit key) switches to whole multiples
-  // only (the largest that fits, at least one), and back.
+  // neighbours. Only the part of the frame that changed is drawn again.
+  // Alt+S (the window's fit key) switches to whole multiples only (the
+  // largest that fits, at least one), and back.
   const frame = document.createElement("canvas");
   frame.width = 640;
   frame.height = 480;
   const frameCtx = frame.getContext("2d", { alpha: false });
   let ctx = null;
   let wholeOnly = false, enlarge = 1, haveFrame = false;
+  const context = () => {
+    if (!ctx) {
+      ctx = canvas.getContext("2d", { alpha: false });
+      ctx.imageSmoothingEnabled = false;
+    }
+    return ctx;
+  };
+  // The program's window takes the canvas at 640 x 480 when it opens; the
+  // canvas is put back to its size (and the frame drawn again) when that is
+  // not the size it should have.
+  function sizeCanvas(m) {
+    if (canvas.width === 640 * m && canvas.height === 480 * m) return;
+    if (haveFrame && enlarge === 1 && m !== 1) frameCtx.drawImage(canvas, 0, 0);
+    canvas.width = 640 * m;
+    canvas.height = 480 * m;
+    enlarge = m;
+    ctx = null;
+    if (haveFrame) {
+      if (m === 1) context().drawImage(frame, 0, 0);
+      else context().drawImage(frame, 0, 0, canvas.width, canvas.height);
+    }
+  }
 
   function layout() {
     const dpr = window.devicePixelRatio || 1;
@@ -92,33 +115,25 @@
       pw = 4 * unit, ph = 3 * unit;
     }
     const whole = pw % 640 === 0;
-    const m = whole ? 1 : Math.max(1, Math.ceil(pw / 640));
-    if (m !== enlarge || canvas.width !== 640 * m) {
-      enlarge = m;
-      canvas.width = 640 * m;
-      canvas.height = 480 * m;
-      ctx = null;
-    }
+    sizeCanvas(whole ? 1 : Math.max(1, Math.ceil(pw / 640)));
     canvas.classList.toggle("smooth", !whole);
     canvas.style.width = pw / dpr + "px";
     canvas.style.height = ph / dpr + "px";
     canvas.style.left = Math.floor((w - pw) / 2) / dpr + "px";
     canvas.style.top = Math.floor((h - ph) / 2) / dpr + "px";
-    redraw();
   }
-  function redraw() {
-    if (!haveFrame) return;
-    // The program's window takes the canvas at 640 x 480 when it opens.
-    if (canvas.width !== 640 * enlarge || canvas.height !== 480 * enlarge) {
-      canvas.width = 640 * enlarge;
-      canvas.height = 480 * enlarge;
-      ctx = null;
+  function draw(rgba, x, y, w, h) {
+    const image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), 640, 480);
+    if (!haveFrame) x = 0, y = 0, w = 640, h = 480;
+    if (canvas.width !== 640 * enlarge) sizeCanvas(enlarge);
+    if (enlarge === 1) {
+      context().putImageData(image, 0, 0, x, y, w, h);
+    } else {
+      frameCtx.putImageData(image, 0, 0, x, y, w, h);
+      const m = enlarge;
+      context().drawImage(frame, x, y, w, h, x * m, y * m, w * m, h * m);
     }
-    if (!ctx) {
-      ctx = canvas.getContext("2d", { alpha: false });
-      ctx.imageSmoothingEnabled = false;
-    }
-    ctx.drawImage(frame, 0, 0, canvas.width, canvas.height);
+    haveFrame = true;
   }
   window.addEventListener("resize", layout);
   document.addEventListener("fullscreenchange", layout);
@@ -142,9 +157,9 @@
   // ---- Audio ----
   // The output's queue is kept this far ahead of what it plays: a busy page
   // (the show's own thread blocked) goes unheard up to about this long.
-  const audioLead = 0.2;
+  const audioLead = 0.25;
   const audio = { ctx: null, module: null, node: null, open: false, paused: false, muted: !!stored("muted", false),
-                  rate: 48000, sent: 0, played: 0, gaps: 0 };
+                  rate: 48000, sent: 0, played: 0, told: 0, gaps: 0 };
   window.quillonAudio = audio;
   function prepareAudio() {
     if (audio.ctx || headless) return;
@@ -153,10 +168,15 @@
     audio.ctx = new Ctx({ sampleRate: 48000, latencyHint: "playback" });
     audio.module = audio.ctx.audioWorklet ? audio.ctx.audioWorklet.addModule("audio.js").catch(() => null) : Promise.resolve(null);
   }
+  // What the output has played by now: its last count, and the time since.
+  function playedNow() {
+    if (audio.paused || audio.ctx.state !== "running") return audio.played;
+    return Math.min(audio.sent, audio.played + ((performance.now() - audio.told) * audio.rate) / 1000);
+  }
   function feedAudio() {
     if (!audio.open || audio.paused || !audio.node) return;
-    const block = 1024;
-    while (audio.sent - audio.played < audio.rate * audioLead) {
+    const block = 2048;
+    while (audio.sent - playedNow() < audio.rate * audioLead) {
       const at = Module._page_audio_render(block) >> 1;
       const pcm = Module.HEAP16;
       const left = new Float32Array(block), right = new Float32Array(block);
@@ -170,6 +190,7 @@
   }
   function audioMessage(e) {
     audio.played = e.data.played;
+    audio.told = performance.now();
     audio.gaps = e.data.gaps;
     feedAudio();
   }
@@ -560,12 +581,8 @@
     setStatus: () => {},
 
     // What the host asks of the page (platform/host/*_web.cpp).
-    pageDraw: (rgba) => {
-      frameCtx.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), 640, 480), 0, 0);
-      haveFrame = true;
-      redraw();
-    },
-    pageRedraw: redraw,
+    pageDraw: draw,
+    pageRedraw: () => {},  // the canvas keeps its picture
     pageToggleFullscreen: toggleFullscreen,
     pageToggleFit: () => {
       wholeOnly = !wholeOnly;

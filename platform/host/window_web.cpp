@@ -17,8 +17,12 @@
 #include <cstring>
 #include <vector>
 
-EM_JS(void, page_draw, (const uint8_t* rgba), {
-  if (Module["pageDraw"]) Module["pageDraw"](HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
+// The frame's pixels that changed since the last one lie in the rectangle
+// x, y, w, h: only that part is drawn again, so that the page and the
+// browser's compositor copy and scale only what changed (in the 3-D parts
+// a sixth of the frame or less).
+EM_JS(void, page_draw, (const uint8_t* rgba, int x, int y, int w, int h), {
+  if (Module["pageDraw"]) Module["pageDraw"](HEAPU8.subarray(rgba, rgba + 640 * 480 * 4), x, y, w, h);
 });
 EM_JS(void, page_redraw, (), {
   if (Module["pageRedraw"]) Module["pageRedraw"]();
@@ -78,6 +82,26 @@ void host_window_redraw() {
   if (window) page_redraw();
 }
 
+// The smallest rectangle [x0, x1) x [y0, y1) holding every pixel that
+// differs between two frames (empty, y0 == y1, when none does).
+static void changed_rect(const uint8_t* was, const uint8_t* now, int* x0, int* y0, int* x1, int* y1) {
+  int top = 0, bottom = 480;
+  while (top < bottom && std::memcmp(was + top * 640, now + top * 640, 640) == 0) ++top;
+  while (bottom > top && std::memcmp(was + (bottom - 1) * 640, now + (bottom - 1) * 640, 640) == 0) --bottom;
+  int left = 640, right = 0;
+  for (int y = top; y < bottom; ++y) {
+    const uint8_t* a = was + y * 640;
+    const uint8_t* b = now + y * 640;
+    int l = 0, r = 640;
+    while (l < left && a[l] == b[l]) ++l;
+    while (r > right && r > l && a[r - 1] == b[r - 1]) --r;
+    if (l < left) left = l;
+    if (r > right) right = r;
+  }
+  if (top == bottom) left = right = 0;
+  *x0 = left, *y0 = top, *x1 = right, *y1 = bottom;
+}
+
 void host_window_show(const uint8_t* px, const uint8_t* dac) {
   if (!window) return;
   bool same_colours = lut_valid && std::memcmp(lut_dac, dac, sizeof lut_dac) == 0;
@@ -89,11 +113,16 @@ void host_window_show(const uint8_t* px, const uint8_t* dac) {
     lut_valid = true;
   }
   constexpr size_t frame_bytes = 640 * 480;
-  // A frame presented again (a picture held) is on the canvas already.
-  if (same_colours && shown_px.size() == frame_bytes && std::memcmp(shown_px.data(), px, frame_bytes) == 0) return;
+  int x0 = 0, y0 = 0, x1 = 640, y1 = 480;
+  if (same_colours && shown_px.size() == frame_bytes) {
+    changed_rect(shown_px.data(), px, &x0, &y0, &x1, &y1);
+    // A frame presented again (a picture held) is on the canvas already.
+    if (y0 == y1) return;
+  }
   shown_px.assign(px, px + frame_bytes);
-  for (size_t i = 0; i < frame_bytes; ++i) rgba[i] = lut[px[i]];
-  page_draw(reinterpret_cast<const uint8_t*>(rgba.data()));
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) rgba[size_t(y * 640 + x)] = lut[px[y * 640 + x]];
+  page_draw(reinterpret_cast<const uint8_t*>(rgba.data()), x0, y0, x1 - x0, y1 - y0);
 }
 
 void host_window_toggle_fullscreen() {
