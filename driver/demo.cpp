@@ -2,6 +2,7 @@
 
 #include "archive/arj.h"
 #include "driver/font.h"
+#include "driver/show_state.h"
 #include "engine/i32math.h"
 #include "engine/pipeline.h"
 #include "engine/rand.h"
@@ -22,6 +23,7 @@
 #include "platform/run/exit.h"
 #include "platform/run/options.h"
 #include "platform/run/run.h"
+#include "platform/run/sequence.h"
 #include "platform/run/shown.h"
 
 #include <algorithm>
@@ -193,10 +195,7 @@ static void music_start() {
 }
 
 // The part sequence.
-static const struct {
-  const char* name;
-  void (*run)();
-} sequence[] = {
+static const sequence_step sequence[] = {
     {"Intro", Intro},
     {"still", [] { still_picture("screen1.pcx"); }},
     {"still", [] { still_picture("screen2.pcx"); }},
@@ -246,6 +245,7 @@ int quillon_main(int argc, char** argv) {
     return 2;
   }
   install_sinks(record_audio{player_rate, player_render});
+  show_state_keep();
   sys_on_exit(shutdown);
   run_start();
 
@@ -282,9 +282,6 @@ int quillon_main(int argc, char** argv) {
   run_set_step("start");
   music_start();
 
-  for (const auto& s : sequence) {
-    run_set_step(s.name);
-    s.run();
-  }
+  run_sequence(sequence, std::size(sequence));
   sys_exit(0);
 }
