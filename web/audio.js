@@ -18,6 +18,7 @@ class QuillonOutput extends AudioWorkletProcessor {
     this.paused = false;
     this.muted = false;
     this.quanta = 0;
+    this.generation = 0;  // counts the flushes: a count told before one is stale
     this.port.onmessage = (e) => {
       const m = e.data;
       if (m.left) {
@@ -27,10 +28,12 @@ class QuillonOutput extends AudioWorkletProcessor {
       }
       if (m.paused !== undefined) this.paused = m.paused;
       if (m.muted !== undefined) this.muted = m.muted;
+      // The music moved (a seek, a resume): what is queued is stale.
       if (m.flush) {
         this.blocks = [];
-        this.offset = this.queued = 0;
+        this.offset = this.queued = this.played = 0;
         this.fed = false;
+        this.generation = m.flush;
       }
     };
   }
@@ -55,7 +58,7 @@ class QuillonOutput extends AudioWorkletProcessor {
       this.played += i;
       if (i < n && this.fed) this.gaps += n - i;
     }
-    if (++this.quanta % 16 === 0) this.port.postMessage({ played: this.played, queued: this.queued, gaps: this.gaps });
+    if (++this.quanta % 16 === 0) this.port.postMessage({ played: this.played, gaps: this.gaps, generation: this.generation });
     return true;
   }
 }

@@ -11,6 +11,7 @@
 //   ?headless=1 no window and no sound; waits take no time; starts at once
 //   ?trace=1    window.quillonTrace: the trace's JSON lines as they come
 //               (complete up to the last wait, and whole at the end)
+//   ?part=NAME  start at this step (the trace's part names)
 //   ?wait=S     a download that brings nothing for S seconds has failed
 //               (default 30)
 // window.quillonExit is the exit code once the show has ended;
@@ -159,7 +160,7 @@
   // (the show's own thread blocked) goes unheard up to about this long.
   const audioLead = 0.25;
   const audio = { ctx: null, module: null, node: null, open: false, paused: false, muted: !!stored("muted", false),
-                  rate: 48000, sent: 0, played: 0, told: 0, gaps: 0 };
+                  rate: 48000, sent: 0, played: 0, told: 0, gaps: 0, generation: 0, unseen: false };
   window.quillonAudio = audio;
   function prepareAudio() {
     if (audio.ctx || headless) return;
@@ -173,8 +174,23 @@
     if (audio.paused || audio.ctx.state !== "running") return audio.played;
     return Math.min(audio.sent, audio.played + ((performance.now() - audio.told) * audio.rate) / 1000);
   }
+  // The music moved: the queue is emptied and filled from where it is now.
+  function flushAudio() {
+    audio.sent = audio.played = 0;
+    audio.told = performance.now();
+    if (audio.node) audio.node.port.postMessage({ flush: ++audio.generation });
+  }
   function feedAudio() {
     if (!audio.open || audio.paused || !audio.node) return;
+    // Nothing is heard of a seek's way; where it lands, the music is moved.
+    if (Module._page_unseen()) {
+      audio.unseen = true;
+      return;
+    }
+    if (audio.unseen) {
+      audio.unseen = false;
+      flushAudio();
+    }
     const block = 2048;
     while (audio.sent - playedNow() < audio.rate * audioLead) {
       const at = Module._page_audio_render(block) >> 1;
@@ -189,6 +205,7 @@
     }
   }
   function audioMessage(e) {
+    if (e.data.generation !== audio.generation) return;
     audio.played = e.data.played;
     audio.told = performance.now();
     audio.gaps = e.data.gaps;
@@ -209,7 +226,7 @@
     Module._page_key(scancode, 1);
     setTimeout(() => Module._page_key(scancode, 0), keyHold);
   }
-  const scan = { up: 82, down: 81, left: 80, right: 79, enter: 40, escape: 41, p: 19, m: 16 };
+  const scan = { escape: 41, p: 19, m: 16, pageup: 75, pagedown: 78 };
   for (const b of $("pad").querySelectorAll("button")) {
     let down = 0;
     b.addEventListener("pointerdown", (e) => {
@@ -233,23 +250,11 @@
   $("mute").addEventListener("click", () => tapKey(scan.m));
   $("fullscreen").addEventListener("click", toggleFullscreen);
   $("keys").addEventListener("click", () => ($("help").hidden = !$("help").hidden));
-  $("next").addEventListener("click", () => {
-    const c = seekInfo();
-    const to = c && c.chapters.find((ch) => ch.first > current());
-    if (to) Module._page_seek(to.first);
-    else tapKey(scan.escape);  // no seeking: Escape ends the part
-  });
-  $("prev").addEventListener("click", () => {
-    const c = seekInfo();
-    if (!c) return;
-    const n = current();
-    // Back to this part's start, or to the part before when just begun
-    // (two seconds in at most).
-    const here = c.chapters.filter((ch) => ch.first <= n);
-    let to = here.pop();
-    if (to && n - to.first < 60 && here.length) to = here.pop();
-    if (to) Module._page_seek(to.first);
-  });
+  // The parts: the window's keys for them (Page Down, Page Up: the next
+  // part, this part's start or the one before); Escape where the show
+  // cannot seek.
+  $("next").addEventListener("click", () => tapKey(seekInfo() ? scan.pagedown : scan.escape));
+  $("prev").addEventListener("click", () => seekInfo() && tapKey(scan.pageup));
 
   // The bar hides itself three seconds after the last touch or movement
   // while the show plays; a tap on the picture only brings it back.
@@ -309,14 +314,7 @@
   // The first presentation at or after the time a fraction of the bar marks.
   function presentationAt(f) {
     const c = seekInfo();
-    const t = c.start + Math.min(1, Math.max(0, f)) * (c.end - c.start);
-    let lo = c.first, hi = c.last;
-    while (lo < hi) {
-      const mid = Math.floor((lo + hi) / 2);
-      if (Module._page_seconds_at(mid) < t) lo = mid + 1;
-      else hi = mid;
-    }
-    return lo;
+    return Module._page_at_seconds(c.start + Math.min(1, Math.max(0, f)) * (c.end - c.start));
   }
   const clock = (s) => `${Math.floor(s / 60)}:${String(Math.floor(s % 60)).padStart(2, "0")}`;
   function chapterOf(n) {
@@ -434,6 +432,7 @@
     const pace = fps !== null ? fps : headless ? "0" : "30";
     if (pace !== "0" || !headless) args.push("--fps", pace);
     if (tracing) args.push("--trace", tracePath);
+    if (params.get("part")) args.push("--part", params.get("part"));
     status.textContent = headless ? "running headless" : "playing";
     window.quillonStarted = performance.now();
     traceTimer = setInterval(readTrace, 250);
@@ -610,6 +609,8 @@
       audio.node = null;
     },
     pageAudioPause: (p) => {
+      // Resumed, the music goes on from where the picture is.
+      if (audio.paused && !p) flushAudio();
       audio.paused = !!p;
       setAudioState();
       showControls();

@@ -1,7 +1,7 @@
 // What the browser page asks of the running show (the browser build only;
 // the page calls these as Module._page_*): the step on screen, for the
-// setup screen's touch controls, and the seek bar's presentations, chapters
-// and times.
+// setup screen's touch controls, whether the show runs unseen, for the
+// audio queue, and the seek bar's presentations, chapters and times.
 #include "platform/run/run.h"
 #include "platform/run/seek.h"
 
@@ -10,6 +10,9 @@
 extern "C" {
 
 const char* page_step() { return run_step(); }
+// True while presentations run unseen (on a seek's way, or before --part's
+// step): the music heard next is where the show lands.
+int page_unseen() { return run_skipping() ? 1 : 0; }
 
 long page_seek_first() { return seek_first(); }
 long page_seek_last() { return seek_last(); }
@@ -17,6 +20,7 @@ long page_seek_current() { return seek_current(); }
 long page_seek_pending() { return seek_pending(); }
 void page_seek(double n) { seek_request(long(n)); }
 double page_seconds_at(double n) { return seek_seconds_at(long(n)); }
+double page_at_seconds(double s) { return double(seek_at_seconds(s)); }
 
 // The chapters as JSON: [{"name":"Intro","first":35},...].
 const char* page_chapters() {
