@@ -21,6 +21,13 @@ class QuillonOutput extends AudioWorkletProcessor {
     this.generation = 0;  // counts the flushes: a count told before one is stale
     this.port.onmessage = (e) => {
       const m = e.data;
+      // The music moved (a seek, a resume): what is queued is stale. The
+      // message brings the first block from the new place with it.
+      if (m.flush) {
+        this.blocks = [];
+        this.offset = this.queued = this.played = 0;
+        this.generation = m.flush;
+      }
       if (m.left) {
         this.blocks.push([m.left, m.right]);
         this.queued += m.left.length;
@@ -28,13 +35,6 @@ class QuillonOutput extends AudioWorkletProcessor {
       }
       if (m.paused !== undefined) this.paused = m.paused;
       if (m.muted !== undefined) this.muted = m.muted;
-      // The music moved (a seek, a resume): what is queued is stale.
-      if (m.flush) {
-        this.blocks = [];
-        this.offset = this.queued = this.played = 0;
-        this.fed = false;
-        this.generation = m.flush;
-      }
     };
   }
 

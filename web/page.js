@@ -15,8 +15,9 @@
 //   ?wait=S     a download that brings nothing for S seconds has failed
 //               (default 30)
 // window.quillonExit is the exit code once the show has ended;
-// window.quillonPresents counts the presentations, window.quillonStep is
-// the step on screen, window.quillonAudio the audio output's counts.
+// window.quillonPresents counts the presentations (quillonPresentedAt: the
+// time of the last), window.quillonStep is the step on screen,
+// window.quillonAudio the audio output's counts.
 "use strict";
 
 (function () {
@@ -160,7 +161,9 @@
   // (the show's own thread blocked) goes unheard up to about this long.
   const audioLead = 0.25;
   const audio = { ctx: null, module: null, node: null, open: false, paused: false, muted: !!stored("muted", false),
-                  rate: 48000, sent: 0, played: 0, told: 0, gaps: 0, generation: 0, unseen: false };
+                  rate: 48000, sent: 0, played: 0, told: 0, gaps: 0, generation: 0, flush: false, unseen: false,
+                  since: null, resyncs: 0, origin: null };
+  audio.heard = () => (audio.origin === null ? null : audio.origin + playedNow() / audio.rate);
   window.quillonAudio = audio;
   function prepareAudio() {
     if (audio.ctx || headless) return;
@@ -174,11 +177,15 @@
     if (audio.paused || audio.ctx.state !== "running") return audio.played;
     return Math.min(audio.sent, audio.played + ((performance.now() - audio.told) * audio.rate) / 1000);
   }
-  // The music moved: the queue is emptied and filled from where it is now.
-  function flushAudio() {
+  // The music moved: the queue starts again with the next block, from
+  // where the music is now, the show's time `origin` (so the music heard is
+  // origin + played / rate; window.quillonAudio.heard() says it).
+  function flushAudio(origin) {
+    audio.origin = origin;
+    audio.since = null;
     audio.sent = audio.played = 0;
     audio.told = performance.now();
-    if (audio.node) audio.node.port.postMessage({ flush: ++audio.generation });
+    audio.flush = true;
   }
   function feedAudio() {
     if (!audio.open || audio.paused || !audio.node) return;
@@ -189,7 +196,7 @@
     }
     if (audio.unseen) {
       audio.unseen = false;
-      flushAudio();
+      flushAudio(Module._page_seconds_at(Module._page_seek_current()));
     }
     const block = 2048;
     while (audio.sent - playedNow() < audio.rate * audioLead) {
@@ -200,12 +207,38 @@
         left[i] = pcm[at + 2 * i] / 32768;
         right[i] = pcm[at + 2 * i + 1] / 32768;
       }
-      audio.node.port.postMessage({ left, right }, [left.buffer, right.buffer]);
+      const message = { left, right };
+      if (audio.flush) message.flush = ++audio.generation, (audio.flush = false);
+      audio.node.port.postMessage(message, [left.buffer, right.buffer]);
       audio.sent += block;
     }
   }
+  // The music plays on in real time from its queue while the page's thread
+  // is held up; the picture then gives up the presentations it missed (the
+  // pace's rule for a late frame) and falls behind. When it is more than
+  // 60 ms behind the time that passed since the picture and the music were
+  // last put together, the music goes on from where the picture is, as
+  // after a pause. (At the default pace only: the show's times are those
+  // of that pace.)
+  const defaultPace = fps === null || fps === "30";
+  function keepInStep(step) {
+    if (!defaultPace || !audio.node || audio.paused || step === "setup" || Module._page_unseen() || !seekInfo()) {
+      audio.since = null;
+      return;
+    }
+    const now = performance.now(), at = Module._page_seconds_at(Module._page_seek_current());
+    if (!audio.since) {
+      audio.since = { now, at };
+      return;
+    }
+    if ((now - audio.since.now) / 1000 - (at - audio.since.at) > 0.06) {
+      Module._page_music_to_picture();
+      flushAudio(Module._page_seconds_at(Module._page_seek_current() + 1));
+      ++audio.resyncs;
+    }
+  }
   function audioMessage(e) {
-    if (e.data.generation !== audio.generation) return;
+    if (e.data.generation !== audio.generation || audio.flush) return;
     audio.played = e.data.played;
     audio.told = performance.now();
     audio.gaps = e.data.gaps;
@@ -550,6 +583,7 @@
     onRuntimeInitialized: () => (headless ? start() : waitForGesture()),
     onPresent: (n) => {
       window.quillonPresents = n;
+      window.quillonPresentedAt = performance.now();
       if (n === 1) window.quillonFirstFrame = performance.now();
       const step = Module.UTF8ToString(Module._page_step());
       if (step !== window.quillonStep) {
@@ -558,6 +592,7 @@
         $("track").classList.toggle("off", step === "setup" || !seekInfo());
       }
       if (step !== "setup" && !controls.classList.contains("hidden")) updateSeekBar();
+      keepInStep(step);
       feedAudio();
     },
     onExit: ended,
@@ -610,8 +645,9 @@
     },
     pageAudioPause: (p) => {
       // Resumed, the music goes on from where the picture is.
-      if (audio.paused && !p) flushAudio();
+      if (audio.paused && !p) flushAudio(Module._page_seconds_at(Module._page_seek_current() + 1));
       audio.paused = !!p;
+      audio.since = null;
       setAudioState();
       showControls();
     },

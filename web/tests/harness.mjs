@@ -109,9 +109,10 @@ export function tapAudio() {
 }
 
 // The page started by a click (or a tap), on the setup screen.
-export async function startPage(browser, url, query = "", { viewport, touch } = {}) {
+export async function startPage(browser, url, query = "", { viewport, touch, init } = {}) {
   const page = await openPage(browser, viewport);
   await page.addInitScript(tapAudio);
+  if (init) await page.addInitScript(init);
   await page.goto(url + query);
   await page.waitForSelector("#overlay:not([hidden])");
   await page.waitForFunction(() => /start/.test(document.getElementById("message").textContent));
