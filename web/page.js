@@ -58,9 +58,11 @@
     overlay.hidden = false;
     progress.hidden = true;
   }
+  // A notice over the picture for a while; notices that come while one is
+  // shown are added to it.
   let noticeTimer = 0;
   function showNotice(text) {
-    notice.textContent = text;
+    notice.textContent = notice.hidden ? text : notice.textContent + "\n" + text;
     notice.hidden = false;
     clearTimeout(noticeTimer);
     noticeTimer = setTimeout(() => (notice.hidden = true), 10000);
@@ -444,7 +446,10 @@
     $("pad").hidden = true;
     status.textContent = `ended (exit ${code}) after ${window.quillonPresents} presentations`;
     if (code !== 0) {
-      showMessage(output.join("\n").trim() || `The show ended with exit code ${code}.`, true);
+      // What could not be downloaded comes first: it says why a file is
+      // missing.
+      const said = [...problems, ...output].join("\n").trim();
+      showMessage(said || `The show ended with exit code ${code}.`, true);
     } else {
       // The canvas keeps the last picture under the message; a click loads
       // the page again for another show.

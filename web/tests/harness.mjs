@@ -109,10 +109,11 @@ export function tapAudio() {
 }
 
 // The page started by a click (or a tap), on the setup screen.
-export async function startPage(browser, url, query = "", { viewport, touch, init } = {}) {
+export async function startPage(browser, url, query = "", { viewport, touch, init, route } = {}) {
   const page = await openPage(browser, viewport);
   await page.addInitScript(tapAudio);
   if (init) await page.addInitScript(init);
+  if (route) await page.route(...route);
   await page.goto(url + query);
   await page.waitForSelector("#overlay:not([hidden])");
   await page.waitForFunction(() => /start/.test(document.getElementById("message").textContent));
