@@ -75,7 +75,7 @@ try {
   // An experiment: a script run in the page before the measurement.
   if (arg("eval", "")) await page.evaluate(arg("eval", ""));
   await page.waitForTimeout(3000);
-  const box = await page.locator("#canvas").boundingBox();
+  const box = await page.locator("#picture").boundingBox();
   const root = fs.readdirSync("/proc").filter((d) => /^\d+$/.test(d)).map(Number).find((p) => {
     try {
       const c = fs.readFileSync(`/proc/${p}/cmdline`, "utf8");

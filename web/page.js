@@ -30,7 +30,7 @@
   const tracePath = "/trace.jsonl";
   const $ = (id) => document.getElementById(id);
 
-  const canvas = $("canvas"), stage = $("stage"), overlay = $("overlay"), message = $("message");
+  const canvas = $("canvas"), picture = $("picture"), stage = $("stage"), overlay = $("overlay"), message = $("message");
   const progress = $("progress"), status = $("status"), controls = $("controls"), notice = $("notice");
   const output = [];  // what the program wrote on standard output and error
   const stored = (key, dflt) => {
@@ -69,42 +69,26 @@
   }
 
   // ---- The picture ----
-  // The visible canvas is the largest 4:3 size that fits the stage, in
-  // device pixels. At a whole multiple the canvas holds the frame itself
-  // and the browser enlarges it with hard edges, exactly; at any other size
-  // the frame (kept in a canvas of its own) is enlarged with hard edges to
-  // the next whole multiple and the browser reduces that smoothly ("sharp
-  // bilinear"): no column or row of the show's pixels looks wider than its
-  // neighbours. Only the part of the frame that changed is drawn again.
-  // Alt+S (the window's fit key) switches to whole multiples only (the
-  // largest that fits, at least one), and back.
-  const frame = document.createElement("canvas");
-  frame.width = 640;
-  frame.height = 480;
-  const frameCtx = frame.getContext("2d", { alpha: false });
-  let ctx = null;
-  let wholeOnly = false, enlarge = 1, haveFrame = false;
-  const context = () => {
-    if (!ctx) {
-      ctx = canvas.getContext("2d", { alpha: false });
-      ctx.imageSmoothingEnabled = false;
-    }
-    return ctx;
-  };
-  // The program's window takes the canvas at 640 x 480 when it opens; the
-  // canvas is put back to its size (and the frame drawn again) when that is
-  // not the size it should have.
+  // The picture's canvas is the largest 4:3 size that fits the stage, in
+  // device pixels. At a whole multiple it holds the frame itself and the
+  // browser enlarges it with hard edges, exactly; at any other size the
+  // frame is enlarged with hard edges to the next whole multiple and the
+  // browser reduces that smoothly ("sharp bilinear"): no column or row of
+  // the show's pixels looks wider than its neighbours. Only the part of the
+  // frame that changed is drawn again, by a worker (draw.js). Alt+S (the
+  // window's fit key) switches to whole multiples only (the largest that
+  // fits, at least one), and back. (The program's own SDL window is the
+  // hidden #canvas: it draws nothing there.)
+  const drawer = new Worker("draw.js");
+  {
+    const offscreen = picture.transferControlToOffscreen();
+    drawer.postMessage({ canvas: offscreen }, [offscreen]);
+  }
+  let wholeOnly = false, enlarge = 0, haveFrame = false;
   function sizeCanvas(m) {
-    if (canvas.width === 640 * m && canvas.height === 480 * m) return;
-    if (haveFrame && enlarge === 1 && m !== 1) frameCtx.drawImage(canvas, 0, 0);
-    canvas.width = 640 * m;
-    canvas.height = 480 * m;
+    if (m === enlarge) return;
     enlarge = m;
-    ctx = null;
-    if (haveFrame) {
-      if (m === 1) context().drawImage(frame, 0, 0);
-      else context().drawImage(frame, 0, 0, canvas.width, canvas.height);
-    }
+    drawer.postMessage({ enlarge: m });
   }
 
   function layout() {
@@ -120,24 +104,21 @@
     }
     const whole = pw % 640 === 0;
     sizeCanvas(whole ? 1 : Math.max(1, Math.ceil(pw / 640)));
-    canvas.classList.toggle("smooth", !whole);
-    canvas.style.width = pw / dpr + "px";
-    canvas.style.height = ph / dpr + "px";
-    canvas.style.left = Math.floor((w - pw) / 2) / dpr + "px";
-    canvas.style.top = Math.floor((h - ph) / 2) / dpr + "px";
+    picture.classList.toggle("smooth", !whole);
+    picture.style.width = pw / dpr + "px";
+    picture.style.height = ph / dpr + "px";
+    picture.style.left = Math.floor((w - pw) / 2) / dpr + "px";
+    picture.style.top = Math.floor((h - ph) / 2) / dpr + "px";
   }
   function draw(rgba, x, y, w, h) {
-    const image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), 640, 480);
     if (!haveFrame) x = 0, y = 0, w = 640, h = 480;
-    if (canvas.width !== 640 * enlarge) sizeCanvas(enlarge);
-    if (enlarge === 1) {
-      context().putImageData(image, 0, 0, x, y, w, h);
-    } else {
-      frameCtx.putImageData(image, 0, 0, x, y, w, h);
-      const m = enlarge;
-      context().drawImage(frame, x, y, w, h, x * m, y * m, w * m, h * m);
-    }
     haveFrame = true;
+    const pixels = new Uint8ClampedArray(w * h * 4);
+    for (let row = 0; row < h; ++row) {
+      const from = ((y + row) * 640 + x) * 4;
+      pixels.set(rgba.subarray(from, from + w * 4), row * w * 4);
+    }
+    drawer.postMessage({ pixels, x, y, w, h }, [pixels.buffer]);
   }
   window.addEventListener("resize", layout);
   document.addEventListener("fullscreenchange", layout);
@@ -311,7 +292,7 @@
     }, 3000);
   }
   stage.addEventListener("pointerdown", (e) => {
-    if (e.target === canvas && controls.classList.contains("hidden")) e.preventDefault();
+    if (e.target === picture && controls.classList.contains("hidden")) e.preventDefault();
     showControls();
   });
   stage.addEventListener("pointermove", (e) => {
@@ -461,7 +442,7 @@
   let traceTimer = 0;
   function start() {
     overlay.hidden = true;
-    canvas.focus();
+    if (document.activeElement) document.activeElement.blur();
     started = true;
     const args = ["--data", "/data"];
     if (headless) args.push("--headless");

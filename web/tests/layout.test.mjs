@@ -31,7 +31,7 @@ test("the picture, the control bar and the setup screen on every viewport", asyn
       });
       t.after(() => context.close());
       const page = await startPage(context, url, "", { touch: v.touch });
-      const box = await page.locator("#canvas").boundingBox();
+      const box = await page.locator("#picture").boundingBox();
       const want = largest(v.size, v.dpr);
       for (const k of ["x", "y", "width", "height"]) assert.ok(Math.abs(box[k] - want[k]) < 0.01, `${k}: ${JSON.stringify(box)} want ${JSON.stringify(want)}`);
 
@@ -52,10 +52,10 @@ test("the picture, the control bar and the setup screen on every viewport", asyn
       // By touch: a value of the setup screen changes (the picture shows
       // it), and Start begins the show.
       assert.equal(await page.evaluate(() => window.quillonStep), "setup");
-      const before = await page.locator("#canvas").screenshot();
+      const before = await page.locator("#picture").screenshot();
       await page.tap('#pad [aria-label="Right"]');
       await page.waitForTimeout(300);
-      assert.ok(!before.equals(await page.locator("#canvas").screenshot()), "Right changed the value shown");
+      assert.ok(!before.equals(await page.locator("#picture").screenshot()), "Right changed the value shown");
       await page.tap("#pad .start");
       await page.waitForFunction(() => window.quillonStep !== "setup", null, { timeout: 5000 });
       assert.ok(await page.locator("#pad").isHidden(), "the setup controls go with the setup screen");

@@ -79,7 +79,7 @@ test("the canvas at twice the size and F12's download show what the native progr
   // The control bar as it is while the show plays: hidden (it fades).
   await page.evaluate(() => document.getElementById("controls").classList.add("hidden"));
   await page.waitForTimeout(400);
-  const shot = (await page.locator("#canvas").screenshot()).toString("base64");
+  const shot = (await page.locator("#picture").screenshot()).toString("base64");
   // F12 in the page: the screenshot file as a download.
   const download = page.waitForEvent("download", { timeout: 10000 });
   await page.keyboard.press("F12");
