@@ -1,8 +1,8 @@
 #include "driver/show_state.h"
 
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/pipeline.h"
+#include "gfx/font.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvesa.h"
 #include "gfx/gfxvgafx.h"

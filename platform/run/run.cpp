@@ -137,6 +137,7 @@ void run_present_again(long n) {
   presents = n - 1;
   step = step_before_sequence;
   step_presents = n - 1;
+  start_at_seen();
   start_at_music_to(seek_seconds_at_pace(n, run_music_fps()));
   presenting_again = true;
   run_frame_presented(first_view[0], first_view[1], first_view[2]);
@@ -146,7 +147,7 @@ void run_frame_presented(int view_page, int view_x, int view_y) {
   ++presents;
   if (start_at_arrive(presents, run_music_fps()) || presenting_again) landed();
   presenting_again = false;
-  if (presents == 1 && !start_at_skipping()) {
+  if (presents == 1) {
     first_view[0] = view_page;
     first_view[1] = view_x;
     first_view[2] = view_y;

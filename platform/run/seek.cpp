@@ -57,8 +57,9 @@ long seek_target(seek_move m, long from, int fps) {
     case seek_move::back_60s: return clamped(from - 12 * five);
     case seek_move::forward_60s: return clamped(from + 12 * five);
     case seek_move::previous_part:
-      // At a part's first frame: the part before it.
-      if (c > 0 && chapters[size_t(c)].first == from) --c;
+      // At a part's first frame: the part before it (before the first:
+      // the first presentation).
+      if (c >= 0 && chapters[size_t(c)].first == from) --c;
       return c < 0 ? seek_first() : clamped(chapters[size_t(c)].first);
     case seek_move::next_part:
       return size_t(c + 1) < chapters.size() ? clamped(chapters[size_t(c + 1)].first) : seek_last();

@@ -86,7 +86,8 @@ void run_sequence(const sequence_step* steps, size_t count) {
   host_seek_keys(true);
   // A seek asked for before now (a script's first lines) is taken first.
   bool asked = seek_pending() >= 0;
-  long to = asked ? seek_take() : starting_point(steps, count);
+  if (!asked) seek_request(starting_point(steps, count));  // clamped to the show
+  long to = seek_take();
   long from = asked ? before : -1;
   size_t i = 0;
   for (;;) {

@@ -76,6 +76,12 @@ void start_at_next_course(long* periods, double* wait_ms) {
   *wait_ms = music_wait_ms;
 }
 
+void start_at_seen() {
+  target = -1;
+  skip_to = -1;
+  skipping = false;
+}
+
 double start_at_next_seconds(int fps) {
   long periods = 0;
   double wait_ms = 0;
@@ -105,7 +111,8 @@ bool start_at_step(const char*, int fps) {
   ++reached;
   // The setup screen is the viewer's: it is shown as ever, and the steps
   // from the music start on go by unseen.
-  if (target > 1 && reached == 1) skipping = true;
+  bool start_given = opt.start_at > 0 || opt.start_seconds >= 0;
+  if ((target > 1 || start_given) && reached == 1) skipping = true;
   if (!skipping || skip_to >= 0 || reached != target) return false;
   // The chosen step's first frame is the next presentation.
   arrived(fps);

@@ -30,6 +30,8 @@ void start_at_music_started(void (*seek)(double seconds));
 // Presentations run unseen from here until presentation n (with n beyond
 // the show's end: to its end). Forgets the --part step.
 void start_at_skip_to(long n);
+// The show is seen from here on (a presentation shown again).
+void start_at_seen();
 // The show's time at its pace when the next presentation comes (seconds
 // since the music started; fps 0: by the clock).
 double start_at_next_seconds(int fps);
