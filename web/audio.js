@@ -1,7 +1,8 @@
 // The show's audio output, on the browser's audio thread: plays the blocks
 // of music the page sends ahead of time from its queue, so that a busy page
 // (the show's thread) does not gap it. Paused, it plays silence and holds
-// the queue; muted, it plays silence while the queue drains as ever. It
+// the queue; muted, it plays silence while the queue drains as ever; its
+// volume scales what it plays. It
 // tells the page how many frames it has played (and how many it had to
 // leave silent for want of music, a gap) about 23 times a second.
 "use strict";
@@ -17,6 +18,7 @@ class QuillonOutput extends AudioWorkletProcessor {
     this.fed = false;   // a gap counts only once music has come
     this.paused = false;
     this.muted = false;
+    this.volume = 1;    // the output's level, of what the music kit renders
     this.quanta = 0;
     this.generation = 0;  // counts the flushes: a count told before one is stale
     this.port.onmessage = (e) => {
@@ -35,6 +37,7 @@ class QuillonOutput extends AudioWorkletProcessor {
       }
       if (m.paused !== undefined) this.paused = m.paused;
       if (m.muted !== undefined) this.muted = m.muted;
+      if (m.volume !== undefined) this.volume = m.volume;
     };
   }
 
@@ -49,6 +52,8 @@ class QuillonOutput extends AudioWorkletProcessor {
         if (!this.muted) {
           left.set(l.subarray(this.offset, this.offset + take), i);
           right.set(r.subarray(this.offset, this.offset + take), i);
+          if (this.volume !== 1)
+            for (let k = i; k < i + take; ++k) left[k] *= this.volume, (right[k] *= this.volume);
         }
         i += take;
         this.offset += take;

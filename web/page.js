@@ -91,13 +91,17 @@
     drawer.postMessage({ enlarge: m });
   }
 
+  // The largest whole multiple that fits the stage (at least one).
+  function wholeScale() {
+    const dpr = window.devicePixelRatio || 1;
+    return Math.max(1, Math.floor(Math.min((stage.clientWidth * dpr) / 640, (stage.clientHeight * dpr) / 480)));
+  }
   function layout() {
     const dpr = window.devicePixelRatio || 1;
     const w = Math.round(stage.clientWidth * dpr), h = Math.round(stage.clientHeight * dpr);
     let pw, ph;
     if (wholeOnly) {
-      const k = Math.max(1, Math.floor(Math.min(w / 640, h / 480)));
-      pw = 640 * k, ph = 480 * k;
+      pw = 640 * wholeScale(), ph = 480 * wholeScale();
     } else {
       const unit = Math.max(1, Math.min(Math.floor(w / 4), Math.floor(h / 3)));
       pw = 4 * unit, ph = 3 * unit;
@@ -144,6 +148,7 @@
   // (the show's own thread blocked) goes unheard up to about this long.
   const audioLead = 0.25;
   const audio = { ctx: null, module: null, node: null, open: false, paused: false, muted: !!stored("muted", false),
+                  volume: Math.min(100, Math.max(0, Number(stored("volume", 100)) || 0)),
                   rate: 48000, sent: 0, played: 0, told: 0, gaps: 0, generation: 0, flush: false, unseen: false,
                   since: null, resyncs: 0, origin: null };
   audio.heard = () => (audio.origin === null ? null : audio.origin + playedNow() / audio.rate);
@@ -228,7 +233,7 @@
     feedAudio();
   }
   function setAudioState() {
-    if (audio.node) audio.node.port.postMessage({ paused: audio.paused, muted: audio.muted });
+    if (audio.node) audio.node.port.postMessage({ paused: audio.paused, muted: audio.muted, volume: audio.volume / 100 });
     $("mute").textContent = audio.muted ? "Unmute" : "Mute";
     $("play").innerHTML = audio.paused ? "&#9654;" : "&#10074;&#10074;";
     $("play").title = audio.paused ? "Resume (Space)" : "Pause (Space)";
@@ -643,6 +648,14 @@
       setAudioState();
     },
     pageAudioMuted: () => (audio.muted ? 1 : 0),
+    // The volume (the window's 9, 0, - and +), remembered like mute.
+    pageAudioSetVolume: (percent) => {
+      audio.volume = percent;
+      store("volume", percent);
+      setAudioState();
+    },
+    pageAudioVolume: () => audio.volume,
+    pageModes: () => (document.fullscreenElement ? 1 : 0) | (wholeOnly ? 0 : 2) | (wholeScale() << 8),
   };
 
   const program = document.createElement("script");

@@ -5,7 +5,8 @@
 // on without a gap while the show's thread is busy for a while. Pause holds
 // the queue where it is; mute plays silence while the queue drains as ever
 // (the music goes on unheard). Whether it is muted is the page's to keep
-// (it remembers it between visits).
+// (it remembers it between visits), and so is the volume, which scales what
+// the music kit renders.
 #include "platform/host/audio.h"
 
 #include <emscripten.h>
@@ -26,6 +27,12 @@ EM_JS(void, page_audio_mute, (int muted), {
 });
 EM_JS(int, page_audio_muted, (), {
   return Module["pageAudioMuted"] ? Module["pageAudioMuted"]() : 0;
+});
+EM_JS(void, page_audio_set_volume, (int percent), {
+  if (Module["pageAudioSetVolume"]) Module["pageAudioSetVolume"](percent);
+});
+EM_JS(int, page_audio_volume, (), {
+  return Module["pageAudioVolume"] ? Module["pageAudioVolume"]() : 100;
 });
 
 static void (*fill_fn)(int16_t*, size_t) = nullptr;
@@ -61,3 +68,7 @@ void host_audio_pause(bool p) { page_audio_pause(p); }
 void host_audio_mute(bool m) { page_audio_mute(m); }
 
 bool host_audio_muted() { return page_audio_muted() != 0; }
+
+void host_audio_set_volume(int percent) { page_audio_set_volume(percent < 0 ? 0 : percent > 100 ? 100 : percent); }
+
+int host_audio_volume() { return page_audio_volume(); }

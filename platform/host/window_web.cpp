@@ -15,6 +15,7 @@
 #include <emscripten.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 // The frame's pixels that changed since the last one lie in the rectangle
@@ -32,6 +33,14 @@ EM_JS(void, page_toggle_fullscreen, (), {
 });
 EM_JS(void, page_toggle_fit, (), {
   if (Module["pageToggleFit"]) Module["pageToggleFit"]();
+});
+// The page's modes: bit 0 fullscreen, bit 1 fit scaling; bits 8 on the
+// whole multiple the picture has (or would have) on the page.
+EM_JS(int, page_modes, (), {
+  return Module["pageModes"] ? Module["pageModes"]() : 2 | 1 << 8;
+});
+EM_JS(void, page_title, (const char* title), {
+  document.title = UTF8ToString(title);
 });
 
 static bool video_started = false;
@@ -144,4 +153,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE void page_key(int scancode, int press) {
   e.key.keysym.scancode = SDL_Scancode(scancode);
   e.key.keysym.sym = SDL_GetKeyFromScancode(SDL_Scancode(scancode));
   SDL_PushEvent(&e);
+}
+
+bool host_window_fullscreen() { return window && (page_modes() & 1) != 0; }
+
+bool host_window_fit() { return (page_modes() & 2) != 0; }
+
+int host_window_scale() { return page_modes() >> 8; }
+
+void host_window_set_title(const std::string& title) { page_title(title.c_str()); }
+
+// The picture as the page shows it is the browser's to scale: what the page
+// has is the frame in its colours, at its own size.
+bool host_window_shown_rgb(std::vector<uint8_t>& out, int* w, int* h) {
+  if (!window || shown_px.empty()) return false;
+  out.resize(size_t(640 * 480 * 3));
+  for (size_t i = 0; i < size_t(640 * 480); ++i) {
+    uint32_t c = rgba[i];
+    out[i * 3] = uint8_t(c), out[i * 3 + 1] = uint8_t(c >> 8), out[i * 3 + 2] = uint8_t(c >> 16);
+  }
+  *w = 640;
+  *h = 480;
+  return true;
 }
