@@ -270,6 +270,8 @@
   $("play").addEventListener("click", () => tapKey(scan.p));
   $("mute").addEventListener("click", () => tapKey(scan.m));
   $("fullscreen").addEventListener("click", toggleFullscreen);
+  // A double-click on the picture, as in a video player (and the window).
+  picture.addEventListener("dblclick", toggleFullscreen);
   $("keys").addEventListener("click", () => ($("help").hidden = !$("help").hidden));
   // The parts: the window's keys for them (Page Down, Page Up: the next
   // part, this part's start or the one before); Escape where the show
