@@ -42,18 +42,17 @@ class QuillonOutput extends AudioWorkletProcessor {
   }
 
   process(inputs, outputs) {
-    const [left, right] = outputs[0];
+    const left = outputs[0][0], right = outputs[0][1];
     const n = left.length;
     if (!this.paused) {
       let i = 0;
       while (i < n && this.blocks.length) {
-        const [l, r] = this.blocks[0];
+        const l = this.blocks[0][0], r = this.blocks[0][1];
         const take = Math.min(n - i, l.length - this.offset);
         if (!this.muted) {
-          left.set(l.subarray(this.offset, this.offset + take), i);
-          right.set(r.subarray(this.offset, this.offset + take), i);
-          if (this.volume !== 1)
-            for (let k = i; k < i + take; ++k) left[k] *= this.volume, (right[k] *= this.volume);
+          // Index by index: no views made on the audio thread.
+          const v = this.volume, at = this.offset - i;
+          for (let k = i; k < i + take; ++k) left[k] = l[at + k] * v, (right[k] = r[at + k] * v);
         }
         i += take;
         this.offset += take;
