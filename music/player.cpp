@@ -85,7 +85,7 @@ const char* load_dmf_error_text(int code) {
     case 6: return "could not alloc hmem";
     // QUIRK: "libary", and "huh ?" with the code-page bytes 0xAD 0x21 0xA8
     // (an inverted exclamation mark, "!", an inverted question mark in the
-    // PC's character set), are the kit's texts as it has always printed them.
+    // PC's character set), are the kit's texts (Texts.EveryMessageLetterForLetter).
     case 7: return "sample stored in libary";
     default: return "huh ?\xAD\x21\xA8";
   }

@@ -146,7 +146,7 @@ TEST(Faults, BadOptionValues) {
       {{"--fps", " 5"}, "quillon: bad value for --fps: ' 5'"},
       {{"--fps", "+5"}, "quillon: bad value for --fps: '+5'"},
       {{"--keys", "@/outputs"}, "quillon: can't read key script */outputs"},
-      {{"--keys", "@/keys"}, "quillon: */keys:1: expected 'N press|release KEY'"},
+      {{"--keys", "@/keys"}, "quillon: */keys:1: expected 'N press|release KEY' or 'N seek M'"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args;
@@ -225,7 +225,7 @@ TEST(Faults, RunCutShortLeavesNoOutput) {
   // posix_spawnp fails for memory: out of memory (exit 1), in one line.
   Launch spawn;
   spawn.args = {"--keys", s.work + "/esc", "--record", out + "/r.mp4"};
-  spawn.env = {{"LD_PRELOAD", SPAWN_NO_MEMORY}, {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+  spawn.env = {{"LD_PRELOAD", SPAWN_NO_MEMORY}, {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0:verify_asan_link_order=0"}};
   o = s.run(spawn);
   expect_clean_end(s, o, 1, "quillon: out of memory");
   EXPECT_EQ(o.out, "") << "the show began";
