@@ -146,7 +146,7 @@ TEST(Faults, BadOptionValues) {
       {{"--fps", " 5"}, "quillon: bad value for --fps: ' 5'"},
       {{"--fps", "+5"}, "quillon: bad value for --fps: '+5'"},
       {{"--keys", "@/outputs"}, "quillon: can't read key script */outputs"},
-      {{"--keys", "@/keys"}, "quillon: */keys:1: expected 'N press|release KEY' or 'N seek M'"},
+      {{"--keys", "@/keys"}, "quillon: */keys:1: expected 'N press|release KEY'"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args;
