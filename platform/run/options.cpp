@@ -174,7 +174,7 @@ bool read_key_script(const std::string& path, std::vector<key_event>& out, std::
     }
     if (well_formed && (action == "press" || action == "release")) code = key_by_name(key);
     if (code < 0) {
-      err = path + ":" + std::to_string(lineno) + ": expected 'N press|release KEY' or 'N seek M'";
+      err = path + ":" + std::to_string(lineno) + (action == "seek" ? ": expected 'N seek M'" : ": expected 'N press|release KEY'");
       return false;
     }
     out.push_back({after, action == "press", code});
