@@ -70,8 +70,10 @@ struct dump_sink : frame_sink {
     bool want = opt.dump_every ? fi.n % opt.dump_every == 0
                                : std::find(opt.dump_at.begin(), opt.dump_at.end(), fi.n) != opt.dump_at.end();
     if (!want || stopped) return;
-    char name[32];
-    std::snprintf(name, sizeof name, "/%06ld.png", fi.n);
+    // The setup screen's frames have numbers of their own: their names
+    // never meet the show's.
+    char name[40];
+    std::snprintf(name, sizeof name, "/%s%06ld.png", fi.setup ? "setup-" : "", fi.n);
     errno = 0;
     if (!write_frame_png(opt.dump_dir + name, fi.pixels, fi.dac)) {
       stopped = true;

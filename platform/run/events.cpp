@@ -235,6 +235,7 @@ void events_presented() {
 // then and the run always ends.
 static bool enter_due = false;  // headless, Enter not held yet
 static long script_done_at = -1;  // the presentation that used the script up
+constexpr long script_done_before = -2;  // ... one before the numbering began again
 
 void keys_due(long presents) {
   if (!keyboard_ready) return;
@@ -248,10 +249,14 @@ void keys_due(long presents) {
     deliver_key(k.scancode, k.press);
   }
   if (!enter_due || next_key < opt.keys.size()) return;
-  if (script_done_at < 0) script_done_at = presents;
+  if (script_done_at == -1) script_done_at = presents;
   if (opt.have_keys && presents == script_done_at) return;
   enter_due = false;
   deliver_key(28, true);
+}
+
+void keys_count_again() {
+  if (script_done_at >= 0) script_done_at = script_done_before;
 }
 
 void keys_step_begins(long presents) {

@@ -16,8 +16,12 @@ void events_table_read();
 // last line), so that it accepts the setup screen and never waits for a key
 // that cannot come.
 void keys_ready(bool headless);
-// Delivers the scripted keys due after the given presentation.
+// Delivers the scripted keys due after the given presentation: the
+// script's numbers count the setup screen's presentations while it runs,
+// the show's after it, in the order of its lines.
 void keys_due(long presents);
+// The setup screen is left: the presentations are counted again from 1.
+void keys_count_again();
 // A step of the sequence begins after `presents` presentations. The keys
 // reach the table before its set-up reads anything, and a tap of Escape
 // that ended the step before is let go first: a key still down from the

@@ -21,7 +21,12 @@
 static bool headless = true;
 static std::string step;
 static long step_presents = 0;
+// The presentation's number, from 1: the setup screen numbers its own
+// presentations, and the show's numbering begins again after it, so that
+// the show's frames have the same numbers in every run however long the
+// setup screen waited (a setup screen left at once presents nothing).
 static long presents = 0;
+static bool on_setup = false;
 static bool finished = false;
 // The presentation a seek was taken at, for the event that marks its
 // landing; -1 when the show is not landing from a seek.
@@ -158,7 +163,7 @@ void run_frame_presented(int view_page, int view_x, int view_y) {
   ++presents;
   if (start_at_arrive(presents, run_music_fps()) || presenting_again) landed();
   presenting_again = false;
-  if (presents == 1) {
+  if (presents == 1 && !on_setup) {
     first_view[0] = view_page;
     first_view[1] = view_x;
     first_view[2] = view_y;
@@ -181,13 +186,13 @@ void run_frame_presented(int view_page, int view_x, int view_y) {
   } else {
     const uint8_t* px = vesa_frame();
     const uint8_t* dac = dac_state();
-    frame_info fi{presents, step.c_str(), step_presents, view_page, view_x, view_y, px, dac};
+    frame_info fi{presents, step.c_str(), step_presents, view_page, view_x, view_y, px, dac, on_setup};
     ++step_presents;
     sinks_present(fi);
     if (!headless) {
       caption_presented(presents, step.c_str());
       show_paced(px, dac);
-      shown_keep(presents, px, dac);
+      shown_keep(presents, on_setup, px, dac);
     } else if (run_fps() > 0) {
       pace_frame(run_fps());
     }
@@ -234,7 +239,12 @@ static void end_step() {
 
 void run_set_step(const char* name) {
   end_step();
+  if (on_setup) {
+    presents = 0;
+    keys_count_again();
+  }
   step = name;
+  on_setup = step == "setup";
   step_presents = 0;
   if (start_at_step(name, run_music_fps())) pace_restart();
   if (!start_at_seeking()) keys_step_begins(presents);

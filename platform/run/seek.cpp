@@ -4,7 +4,6 @@
 
 static long pending = -1;
 static long current = 0;
-static long first = 1;
 static bool armed = false;
 static std::vector<seek_chapter> chapters;
 static std::vector<double> seconds_at{0.0};  // by presentation; [0] unused
@@ -13,8 +12,7 @@ static std::vector<double> seconds_at{0.0};  // by presentation; [0] unused
 static std::vector<std::pair<long, double>> course{{0, 0.0}};
 constexpr int default_fps = 30;
 
-long seek_first() { return first; }
-void seek_note_first(long n) { first = n; }
+long seek_first() { return 1; }
 long seek_last() { return long(seconds_at.size()) - 1; }
 long seek_current() { return current; }
 const std::vector<seek_chapter>& seek_chapters() { return chapters; }
@@ -97,7 +95,6 @@ void seek_note_presented(long n) { current = n; }
 void seek_reset() {
   pending = -1;
   current = 0;
-  first = 1;
   armed = false;
   chapters.clear();
   seconds_at.assign(1, 0.0);

@@ -81,7 +81,6 @@ void run_sequence(const sequence_step* steps, size_t count) {
     return;
   }
   long before = run_presents();
-  seek_note_first(before);
   run_end_step();
   run_hold_music();
   run_unseen(steps, count);

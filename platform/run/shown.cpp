@@ -11,13 +11,15 @@
 #include <vector>
 
 static long shown_n = 0;
+static bool shown_setup = false;
 static uint8_t shown_pixels[640 * 480];
 static uint8_t shown_dac[768];
 static shown_writers writers{nullptr, nullptr};
 static std::string shot_dir = ".";
 
-void shown_keep(long n, const uint8_t* pixels, const uint8_t* dac) {
+void shown_keep(long n, bool setup, const uint8_t* pixels, const uint8_t* dac) {
   shown_n = n;
+  shown_setup = setup;
   std::memcpy(shown_pixels, pixels, sizeof shown_pixels);
   std::memcpy(shown_dac, dac, sizeof shown_dac);
 }
@@ -54,8 +56,8 @@ static std::string failed(const std::string& what, const char* why) {
 std::string shown_screenshot(bool as_shown) {
   if (!shown_n || !writers.frame) return "";
   if (const char* why = host_make_dirs(shot_dir.c_str())) return failed("a screenshot into " + shot_dir, why);
-  char name[32];
-  std::snprintf(name, sizeof name, "/quillon-%06ld", shown_n);
+  char name[40];
+  std::snprintf(name, sizeof name, "/quillon-%s%06ld", shown_setup ? "setup-" : "", shown_n);
   std::string path = write_unused(shot_dir + name, [](const std::string& p) {
     return writers.frame(p, shown_pixels, shown_dac);
   });

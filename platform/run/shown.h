@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string>
 
-void shown_keep(long n, const uint8_t* pixels, const uint8_t* dac);
+// setup: a frame of the setup screen, which numbers its presentations on
+// its own.
+void shown_keep(long n, bool setup, const uint8_t* pixels, const uint8_t* dac);
 // Writes quillon-NNNNNN.png (N the presentation on screen, as the trace and
-// --dump number it) into the screenshot directory, made when missing; a
+// --dump number it; quillon-setup-NNNNNN.png on the setup screen) into the screenshot directory, made when missing; a
 // file already there is never replaced: the next free quillon-NNNNNN-K.png
 // (K from 2) is taken. With as_shown, also the picture as the window shows
 // it (its size on screen, RGB) beside it, the same name ending -shown.png.

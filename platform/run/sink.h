@@ -5,12 +5,13 @@
 #include <memory>
 
 struct frame_info {
-  long n;             // presentation number, from 1
+  long n;             // presentation number, from 1 (the setup screen's own count on it)
   const char* step;   // running step of the sequence
   long frame;         // presentation number within the step, from 0
   int view_page, view_x, view_y;
   const uint8_t* pixels;  // 640 x 480 palette indices as shown
   const uint8_t* dac;     // 256 x (r, g, b), 6 bits each
+  bool setup = false;     // the setup screen's, numbered on its own
 };
 
 struct frame_sink {

@@ -153,7 +153,7 @@ TEST_F(SetupScreen, LabelsInTheFrames) {
             if (uint8_t v = glyph_pixel(int(g), px, py)) want[size_t(l.y + py) * 640 + l.x + 22 * k + px] = v;
       }
     char name[32];
-    std::snprintf(name, sizeof name, "%06zu", n);
+    std::snprintf(name, sizeof name, "setup-%06zu", n);
     bytes got = read_bytes(work / ("d/" + std::string(name) + ".raw"));
     ASSERT_EQ(got.size(), want.size()) << name;
     for (size_t k = 0; k < want.size(); ++k)

@@ -80,19 +80,18 @@ for l in open(golden):
     if f and f[0].isdigit():
         hashes[int(f[0])] = f[3]
         if f[2] == "0": firsts.add(int(f[0]))
-# The setup screen's own presentations, while it waited for the keys, come
-# first: the show's numbers are the whole show's moved on by their count.
+# The setup screen, which waited for the keys, numbers its presentations on
+# its own: the show's numbers are the whole show's.
 lines = [json.loads(l) for l in open(trace)]
-setup = sum(1 for o in lines if o.get("part") == "setup" and "hash" in o)
 frames, seeks, marks, moves, bad = [], 0, set(), [], []
 for o in lines:
     if o.get("ev") == "seek":
         seeks += 1
         marks.add(len(frames))
-        moves.append((o["from"] - setup, o["to"] - setup))
+        moves.append((o["from"], o["to"]))
     elif "hash" in o and o["part"] != "setup":
-        frames.append(o["n"] - setup)
-        if hashes[o["n"] - setup] != o["hash"]: bad.append(o["n"])
+        frames.append(o["n"])
+        if hashes[o["n"]] != o["hash"]: bad.append(o["n"])
 assert not bad, f"frames differ from the golden show: {bad[:5]}"
 # Down and Right reached the setup screen: the port it shows changed.
 shown = {o["hash"] for o in lines if o.get("part") == "setup" and "hash" in o}
