@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -90,7 +91,8 @@ std::vector<landing> check_frames(const seek_run& r, const golden_show& g, long*
       seeks.push_back({std::stol(field(l, "from")), std::stol(field(l, "to")), -1});
       continue;
     }
-    if (!field(l, "ev").empty()) continue;
+    // The setup screen's frames are numbered on their own.
+    if (!field(l, "ev").empty() || field(l, "part") == "setup") continue;
     long n = std::stol(field(l, "n"));
     ++*frames;
     if (!seeks.empty() && seeks.back().first_n < 0) seeks.back().first_n = n;
@@ -163,6 +165,10 @@ TEST(Seek, ForwardAcrossEveryStepLandsOnTheGoldenFrames) {
   for (const landing& s : seeks) EXPECT_EQ(s.first_n, s.to);
 }
 
+// The setup screen left at once, or after three presentations of its own:
+// the show's lines count the show's presentations either way.
+const char* const setup_ways[] = {"0 press enter\n", "1 press right\n2 press left\n3 press enter\n"};
+
 // A tap of Escape ends the title early; a seek back to the title's start
 // plays it whole as the golden show does (the tap is not replayed), and the
 // seek line is taken once although its presentation comes again.
@@ -173,26 +179,29 @@ TEST(Seek, ScriptLinesTakeEffectOnce) {
   for (const auto& s : g.steps)
     if (s.first == "title") title = s.second;
   ASSERT_GT(title, 0);
-  std::ostringstream keys;
-  keys << "0 press enter\n" << title + 5 << " press esc\n" << title + 6 << " release esc\n";
-  keys << title + 40 << " seek " << title << "\n";
-  seek_run r = run("seek-once", keys.str());
-  ASSERT_EQ(r.code, 0) << r.err;
-  std::vector<long> title_frames;
-  long seeks = 0, frames_after = 0;
-  for (const std::string& l : r.trace) {
-    if (field(l, "ev") == "seek") ++seeks;
-    if (!field(l, "ev").empty() || field(l, "part") != "title") continue;
-    if (seeks == 1) {
-      ++frames_after;
-      EXPECT_EQ(g.hash.at(std::stol(field(l, "n"))), field(l, "hash")) << l;
-    } else {
-      title_frames.push_back(std::stol(field(l, "n")));
+  for (const char* setup : setup_ways) {
+    std::ostringstream keys;
+    keys << setup << title + 5 << " press esc\n" << title + 6 << " release esc\n";
+    keys << title + 40 << " seek " << title << "\n";
+    seek_run r = run("seek-once", keys.str());
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<long> title_frames;
+    long seeks = 0, frames_after = 0;
+    for (const std::string& l : r.trace) {
+      if (field(l, "ev") == "seek") ++seeks;
+      if (!field(l, "ev").empty() || field(l, "part") != "title") continue;
+      if (seeks == 1) {
+        ++frames_after;
+        EXPECT_EQ(g.hash.at(std::stol(field(l, "n"))), field(l, "hash")) << l;
+      } else {
+        title_frames.push_back(std::stol(field(l, "n")));
+      }
     }
+    EXPECT_EQ(seeks, 1) << setup;
+    EXPECT_FALSE(title_frames.empty()) << setup;
+    EXPECT_LT(title_frames.size(), 20u) << "the tap did not end the title; " << setup;
+    EXPECT_EQ(frames_after, 80) << "the title after the seek back; " << setup;
   }
-  EXPECT_EQ(seeks, 1);
-  EXPECT_LT(title_frames.size(), 20u) << "the tap did not end the title";
-  EXPECT_EQ(frames_after, 80) << "the title after the seek back";
 }
 
 // --start takes a presentation or a time at the default pace; the trace
@@ -222,6 +231,52 @@ TEST(Seek, StartAtAPresentationOrATime) {
     } else {
       EXPECT_EQ(frames, last - c.first + 1) << c.arg;
     }
+  }
+}
+
+// A setup screen that takes three presentations numbers them 1 to 3 on its
+// own ("part":"setup"; dumped as setup-NNNNNN.png beside the show's frames
+// of the same numbers): the show's frames are the golden show's under the
+// golden numbers from 1, where a seek line and --start land too.
+TEST(Seek, SetupScreenNumbersItsOwnFrames) {
+  NEED_DATA();
+  golden_show g = read_golden();
+  long last = long(g.hash.size());
+  const struct {
+    const char* args;
+    long first, seek_from, seek_to;  // the first frame after the setup screen; the seek line
+  } cases[] = {{"", 1, 100, 1500}, {"--start 1500", 1500, 1503, 2000}};
+  for (const auto& c : cases) {
+    std::string keys = std::string(setup_ways[1]) + std::to_string(c.seek_from) + " seek " + std::to_string(c.seek_to) +
+                       "\n" + std::to_string(c.seek_to + 2) + " seek " + std::to_string(last - 1) + "\n";
+    TempDir work("seek-setup"), temp("seek-setup-temp");
+    write_file(work.path + "/keys.txt", keys);
+    std::string at = "1,2,3," + std::to_string(c.first);
+    seek_run r;
+    r.code = run_show(work.path, temp.path,
+                      "--headless --data " + quote(QUILLON_DATA) + " --trace t.jsonl --keys keys.txt --dump d --dump-at " +
+                          at + " " + c.args);
+    r.err = read_file(work.path + "/stderr.txt");
+    r.trace = read_lines(work.path + "/t.jsonl");
+    ASSERT_EQ(r.code, 0) << c.args << ": " << r.err;
+    std::vector<std::string> setup_n, show_n;
+    for (const std::string& l : r.trace)
+      if (field(l, "ev").empty()) (field(l, "part") == "setup" ? setup_n : show_n).push_back(field(l, "n"));
+    EXPECT_EQ(setup_n, (std::vector<std::string>{"1", "2", "3"})) << c.args;
+    ASSERT_FALSE(show_n.empty()) << c.args;
+    EXPECT_EQ(show_n[0], std::to_string(c.first)) << c.args;
+    long frames = 0;
+    std::vector<landing> seeks = check_frames(r, g, &frames);
+    ASSERT_EQ(seeks.size(), 2u) << c.args;
+    EXPECT_EQ(seeks[0].from, c.seek_from) << c.args;
+    EXPECT_EQ(seeks[0].first_n, c.seek_to) << c.args;
+    EXPECT_EQ(frames, c.seek_from - c.first + 1 + 3 + 2) << c.args;
+    for (const char* name : {"setup-000001", "setup-000002", "setup-000003"})
+      EXPECT_TRUE(std::filesystem::exists(work.path + "/d/" + name + ".png")) << name << " " << c.args;
+    char show_name[16];
+    std::snprintf(show_name, sizeof show_name, "%06ld", c.first);
+    EXPECT_NE(read_file(work.path + "/d/" + show_name + ".png"), read_file(work.path + "/d/setup-000001.png"))
+        << c.args;
   }
 }
 
