@@ -1,8 +1,6 @@
 // The seek bar: a tap at half its width lands on the presentation its tip
 // names, and the frames from there are the golden show's. (Frames are
-// matched by step and frame within it: the run's presentation numbers
-// count the setup screen's presentations, which a headless golden show
-// does not have.)
+// matched by step and frame within it.)
 import test from "node:test";
 import assert from "node:assert/strict";
 import { session, startPage, hold, goldenLines } from "./harness.mjs";
