@@ -4,7 +4,8 @@
 # back and forward, typed through XTEST with xdotool; a probe preloaded into
 # the program notes libopenmpt's position at every presentation. Every frame
 # is the golden show's, each key seeks where it should (a seek while paused
-# stays paused on its frame). After each
+# stays paused on its frame), and a screenshot on the setup screen and one in
+# the show are named apart, the show's under the whole show's number. After each
 # resume and each landing the music is where a whole show's is at that
 # presentation (its time at 30 frames a second), up to one audio buffer of
 # 1024 frames at 48 kHz ahead (the sound the device has taken).
@@ -25,12 +26,14 @@ until_ok() {
 more_than() { [ "$(presents)" -gt "$1" ]; }
 
 QUILLON_MUSIC_PROBE_OUT=$work/music LD_PRELOAD=$probe \
-  "$bin" --data "$data" --start 01:00 --trace t.jsonl >out 2>err &
+  "$bin" --data "$data" --start 01:00 --trace t.jsonl --screenshot-dir shots >out 2>err &
 show=$!
 win=$(xdotool search --sync --name '^Quillon' | head -n1)
 # On the setup screen the arrows are its own: the port's row, one step on.
 until_ok grep -q '"part":"setup"' t.jsonl 2>/dev/null || sleep 1
 sleep 0.5
+key F12
+until_ok grep -q '^screenshot: ' out || fail "no screenshot on the setup screen"
 for k in Down Right Return; do
   xdotool windowfocus --sync "$win" 2>/dev/null || true
   xdotool keydown "$k"; sleep 0.1; xdotool keyup "$k"; sleep 0.2
@@ -53,10 +56,23 @@ key space; key Right; sleep 0.5; key space; sleep 0.8
 key Next; sleep 0.8
 key Prior; sleep 0.8
 key Home; sleep 0.8
+key space; key F12
+two_shots() { [ "$(grep -c '^screenshot: ' out)" = 2 ]; }
+until_ok two_shots || fail "no screenshot in the show"
 key q
 code=0
 wait $show || code=$?
 [ $code -eq 0 ] || fail "exit code $code after Q"
+# The setup screen's screenshot is named as its own; the show's is the
+# frame a headless show dumps under the same number.
+setup_shot=$(sed -n 's/^screenshot: //p' out | head -n1) shot=$(sed -n 's/^screenshot: //p' out | tail -n1)
+[[ $(basename "$setup_shot") =~ ^quillon-setup-[0-9]{6}\.png$ ]] || fail "setup screen's screenshot $setup_shot"
+[[ $(basename "$shot") =~ ^quillon-[0-9]{6}\.png$ ]] || fail "the show's screenshot $shot"
+n=$(basename "$shot" .png); n=${n#quillon-}
+printf '0 press enter\n%d seek 99999\n' $((10#$n)) >keys-dump
+"$bin" --headless --data "$data" --start $((10#$n)) --keys keys-dump --dump whole --dump-at $((10#$n)) >/dev/null 2>&1 ||
+  fail "the headless show for presentation $n"
+cmp "$shot" "whole/$n.png" || fail "the screenshot of presentation $n is not the whole show's frame $n"
 /usr/bin/python3 - t.jsonl music "$golden" <<'PY'
 import json, sys
 trace, music, golden = sys.argv[1:4]
