@@ -84,7 +84,7 @@ void install_sinks(const record_audio& audio) {
     }
   }
   if (!opt.trace.empty()) {
-    FILE* f = std::fopen(opt.trace.c_str(), "w");
+    FILE* f = std::fopen(opt.trace.c_str(), "wb");
     if (!f) {
       std::fprintf(stderr, "quillon: can't write trace %s: %s\n", opt.trace.c_str(), std::strerror(errno));
       std::exit(2);

@@ -1,0 +1,49 @@
+#include "platform/host/signals.h"
+#include "platform/host/utf8_win.h"
+
+#include <csignal>
+#include <cstdio>
+
+// The console's events take the place of signals: Ctrl+C is SIGINT,
+// Ctrl+Break, closing the console window, logging off and shutting down are
+// SIGTERM. The handler runs on a thread of the system's own; it only notes
+// the event, and the run leaves cleanly where it presents or waits.
+static volatile LONG pending_signal = 0;
+
+static BOOL WINAPI on_console_event(DWORD event) {
+  LONG sig = event == CTRL_C_EVENT ? SIGINT : SIGTERM;
+  InterlockedExchange(&pending_signal, sig);
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
+  // The process ends when this handler returns (at the latest after five
+  // seconds): the time is given to the run's clean-up, which ends the
+  // process itself.
+  Sleep(4500);
+  return TRUE;
+}
+
+// Started on its own (from Explorer), the program is the only one in its
+// console: the window then says what it is, instead of a bare path.
+static void name_own_console() {
+  DWORD ids[2], mode;
+  if (!GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) || GetConsoleProcessList(ids, 2) != 1) return;
+  SetConsoleTitleW(L"Quillon - messages (closing this window ends the show)");
+  std::printf("Quillon: the show runs in its own window; this one shows its messages.\n");
+  std::fflush(stdout);
+}
+
+void host_install_signals() {
+  // The show's messages are UTF-8 (paths), like the console's text then.
+  SetConsoleOutputCP(CP_UTF8);
+  SetConsoleCtrlHandler(on_console_event, TRUE);
+  name_own_console();
+}
+
+int host_take_signal(const char** what) {
+  LONG sig = InterlockedExchange(&pending_signal, 0);
+  if (!sig) return 0;
+  *what = sig == SIGINT ? "interrupted" : "terminated";
+  return int(sig);
+}
+
+// Windows has no SIGPIPE: a write to a pipe whose reader is gone fails.
+void host_ignore_broken_pipe() {}
