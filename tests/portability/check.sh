@@ -149,7 +149,7 @@ win64() {
   JOBS=$jobs "$src/win/deps.sh" >"$work/win-deps.log" 2>&1 ||
     { fail "$c" "the libraries could not be built: $(tail -n 3 "$work/win-deps.log" | tr '\n' ' ')"; return 0; }
   echo "$c: libraries ready in $(($(date +%s) - start)) s$(grep -h ': [0-9]* s$' "$work/win-deps.log" | tr '\n' ' ' | sed 's/^/ (built: /; s/ $/)/; s/^ (built: )$//')"
-  targets=(quillon unpak win_unit_tests)
+  targets=(quillon unpak win_unit_tests ffmpeg_standin)
   build "$c" "$tree" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw64.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DQUILLON_TESTS=ON -DQUILLON_TEST_TREE="$ref" || return 0
   . "$src/tests/portability/wine.sh"
@@ -191,6 +191,25 @@ win64() {
   "$src/tests/portability/win_window.sh" "$tree/quillon.exe" "$ref/data" "$ref/quillon" >"$work/win-window.out" 2>&1 ||
     { fail "$c" "in a window: $(tail -n 4 "$work/win-window.out" | tr '\n' ' ')"; return 0; }
   sed "s/^/$c: /" "$work/win-window.out"
+  # --record through the child process and its pipe, with a stand-in for
+  # ffmpeg: every frame's bytes reach the encoder, the sound the muxer,
+  # and the files made beside the recording go.
+  local rec=$work/$c/rec
+  mkdir -p "$rec/temp"
+  if ! TEMP=$rec/temp WINE_PATH_FIRST=$tree/tests/portability/standin wine_run "$tree/quillon.exe" --data "$ref/data" \
+         --part EndPart --record "$rec/out.mp4" >"$rec/out" 2>&1; then
+    fail "$c" "--record failed: $(tail -n 2 "$rec/out" | tr '\n' ' ')"
+    return 0
+  fi
+  local frames
+  frames=$(sed -n 's/.*recorded .* (\([0-9]*\) frames.*/\1/p' "$rec/out")
+  if [ -z "$frames" ] || [ "$(sed -n 1p "$rec/out.mp4")" != "video $((frames * 640 * 480 * 3))" ] ||
+     ! grep -qE '^audio [1-9][0-9]*$' "$rec/out.mp4" || [ "$(ls "$rec")" != "$(printf 'out\nout.mp4\ntemp')" ] ||
+     [ -n "$(ls -A "$rec/temp")" ]; then
+    fail "$c" "--record: $(tr '\n' ' ' <"$rec/out.mp4"), beside it: $(ls "$rec" | tr '\n' ' ')"
+    return 0
+  fi
+  echo "$c: --record handed the encoder $frames frames whole through its pipe, the sound to the muxer; nothing left beside"
 }
 
 [ -f "$golden" ] || { echo "no $golden"; exit 1; }

@@ -13,7 +13,8 @@ unzpath() { local p=${1#[Zz]:}; echo "${p//\\//}"; }
 # Runs a Windows program (its Linux path, then its arguments; absolute
 # Linux paths among them are given as Z: paths) with TEMP as in the
 # environment: Wine sets TEMP from its prefix, so it is set inside, by cmd.
-# No argument may hold blanks.
+# No argument may hold blanks. WINE_PATH_FIRST, when set, is a folder put
+# first on the program's PATH.
 wine_run() {
   local exe=$1 a args=()
   shift
@@ -21,7 +22,9 @@ wine_run() {
     [[ $a == /* ]] && a=$(zpath "$a")
     args+=("$a")
   done
-  wine cmd /c "set TEMP=$(zpath "$TEMP")&& $(zpath "$exe") ${args[*]}"
+  local path=""
+  [ -z "${WINE_PATH_FIRST:-}" ] || path="set PATH=$(zpath "$WINE_PATH_FIRST");%PATH%&& "
+  wine cmd /c "${path}set TEMP=$(zpath "$TEMP")&& $(zpath "$exe") ${args[*]}"
 }
 
 # Makes the prefix on first use (about ten seconds), so that no check's
