@@ -23,7 +23,9 @@
 # the whole show (every hash and event) is the Linux program's byte for
 # byte, so are a few --dump pictures and what quillon-unpak.exe extracts;
 # the show runs from a data folder and TEMP named in Chinese, and in a
-# window on Xvfb (win_window.sh: F12, Q, Ctrl+C). A configuration
+# window on Xvfb (win_window.sh: F12, Q, Ctrl+C); the private extraction
+# directories of failed, killed, live and interrupted runs (win_tempdir.sh);
+# --record with a stand-in for ffmpeg. A configuration
 # that cannot be built or run here fails with the reason; none is skipped.
 # Trees go to build-port/<config>; what they need is installed first
 # (tools/install-deps.sh cross, and win for win64). JOBS sets the build's parallel jobs
@@ -191,6 +193,9 @@ win64() {
   "$src/tests/portability/win_window.sh" "$tree/quillon.exe" "$ref/data" "$ref/quillon" >"$work/win-window.out" 2>&1 ||
     { fail "$c" "in a window: $(tail -n 4 "$work/win-window.out" | tr '\n' ' ')"; return 0; }
   sed "s/^/$c: /" "$work/win-window.out"
+  "$src/tests/portability/win_tempdir.sh" "$tree/quillon.exe" "$ref/data" >"$work/win-tempdir.out" 2>&1 ||
+    { fail "$c" "$(tail -n 2 "$work/win-tempdir.out" | tr '\n' ' ')"; return 0; }
+  sed "s/^/$c: /" "$work/win-tempdir.out"
   # --record through the child process and its pipe, with a stand-in for
   # ffmpeg: every frame's bytes reach the encoder, the sound the muxer,
   # and the files made beside the recording go.
