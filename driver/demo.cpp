@@ -1,18 +1,19 @@
 #include "driver/demo.h"
 
 #include "driver/extraction.h"
-#include "driver/font.h"
 #include "engine/i32math.h"
 #include "engine/pipeline.h"
 #include "engine/rand.h"
-#include "gfx/gfx_tool.h"
+#include "gfx/font.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvesa.h"
 #include "gfx/gfxvgafx.h"
+#include "gfx/pcx.h"
 #include "input/multikey.h"
 #include "parts/parts.h"
 #include "platform/host/files.h"
 #include "platform/host/signals.h"
+#include "platform/output/failure.h"
 #include "platform/output/frame_png.h"
 #include "platform/output/record.h"
 #include "platform/output/trace.h"
@@ -160,6 +161,7 @@ int quillon_main(int argc, char** argv) {
     std::fprintf(stderr, "quillon: can't change to the data directory %s\n", opt.data_dir.c_str());
     return 2;
   }
+  check_output_places();
   install_sinks(record_audio{player_rate, player_render});
   sys_on_exit(shutdown);
   run_start();

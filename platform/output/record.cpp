@@ -3,10 +3,12 @@
 #include "platform/host/files.h"
 #include "platform/host/process.h"
 #include "platform/host/signals.h"
+#include "platform/output/failure.h"
 #include "platform/run/exit.h"
 #include "platform/run/sink.h"
 #include "platform/host/colour.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -48,19 +50,22 @@ struct record_sink : frame_sink {
                      "pipe:0", "-an", "-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p",
                      "-f", "mp4", "file:" + video_tmp},
                     fds[0]);
+    int spawn_err = errno;
     host_close(fds[0]);
     video_fd = fds[1];
-    if (encoder < 0) cannot_start("can't start ffmpeg");
+    if (encoder < 0) cannot_start(spawn_err == ENOMEM ? nullptr : "can't start ffmpeg");
   }
 
   // Nothing has run yet: better to stop than to play the whole show for a
-  // recording that can't be made.
+  // recording that can't be made. Null why: there was no memory to start
+  // the encoder, which ends the run as running out of memory does.
   [[noreturn]] void cannot_start(const char* why) {
-    std::fprintf(stderr, "quillon: can't record %s: %s\n", path.c_str(), why);
+    if (why) std::fprintf(stderr, "quillon: can't record %s: %s\n", path.c_str(), why);
     if (video_fd >= 0) host_close(video_fd);
     if (sound_file) std::fclose(sound_file);
-    if (!video_tmp.empty()) std::remove(video_tmp.c_str());
-    if (!audio_tmp.empty()) std::remove(audio_tmp.c_str());
+    if (!video_tmp.empty()) host_remove_regular(video_tmp.c_str());
+    if (!audio_tmp.empty()) host_remove_regular(audio_tmp.c_str());
+    if (!why) sys_out_of_memory();
     sys_exit(2);
   }
 
@@ -121,6 +126,9 @@ struct record_sink : frame_sink {
   void finish(int) override {
     if (done) return;
     done = true;
+    // A run cut short records nothing: the encoder is let go, and what it
+    // wrote goes with the sound.
+    if (output_cut_short()) failed = true;
     if (!failed && frames == 0) emit();  // a run that showed nothing still gives a valid file
     if (tty && frames) progress(true), std::fputc('\n', stderr);
     if (sound_file && std::fclose(sound_file) != 0) fail("can't write the sound");
@@ -139,8 +147,8 @@ struct record_sink : frame_sink {
         host_remove_regular(path.c_str());  // what ffmpeg wrote of it
       }
     }
-    if (!video_tmp.empty()) std::remove(video_tmp.c_str());
-    if (!audio_tmp.empty()) std::remove(audio_tmp.c_str());
+    if (!video_tmp.empty()) host_remove_regular(video_tmp.c_str());
+    if (!audio_tmp.empty()) host_remove_regular(audio_tmp.c_str());
     if (!failed)
       std::fprintf(stderr, "quillon: recorded %s (%ld frames, %.2f s at %d fps)\n", path.c_str(), frames,
                    double(frames) / fps, fps);
