@@ -72,6 +72,23 @@ const char* host_make_dirs(const char* path) {
   return host_dir_unusable(path);
 }
 
+int host_output_place_error(const char* path) {
+  struct _stat64 st;
+  if (stat_of(path, st) && (st.st_mode & _S_IFDIR)) return EISDIR;
+  // What is there already: may it be written?
+  int fd = _open(path, _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+  if (fd >= 0) {
+    _close(fd);
+    return 0;
+  }
+  if (errno != ENOENT) return errno;
+  fd = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return errno;
+  _close(fd);
+  _unlink(path);
+  return 0;
+}
+
 void host_remove_regular(const char* path) {
   // Not through a link: a reparse point is left alone.
   DWORD a = GetFileAttributesW(host_wide(path).c_str());

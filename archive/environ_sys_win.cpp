@@ -1,19 +1,22 @@
-// The archive library's file layer on Windows. Names are UTF-8: the
-// program's manifest makes UTF-8 the code page of the C library's narrow
-// calls.
+// The reader's file layer on Windows. Names are UTF-8: the program's
+// manifest makes UTF-8 the code page of the C library's narrow calls and
+// of the system's narrow functions.
 #include "archive/environ.h"
+#include "archive/environ_sys.h"
+
+#include <windows.h>
 
 #include <fcntl.h>
 #include <io.h>
+#include <process.h>
 #include <sys/stat.h>
+#include <sys/utime.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstdio>
 #include <string>
 
 namespace arj {
-
-FILE* file_open(const char* name, const char* mode) { return std::fopen(name, mode); }
 
 FILE* file_create(const char* name, const char* mode) {
   // _O_EXCL refuses any existing name, a link among them, so nothing
@@ -35,15 +38,15 @@ FILE* file_create(const char* name, const char* mode) {
   return f;
 }
 
-size_t file_read(void* buf, size_t size, size_t count, FILE* f) { return std::fread(buf, size, count, f); }
+int file_commit(const char* from, const char* to) {
+  // A move without MOVEFILE_REPLACE_EXISTING is one step that refuses an
+  // existing name.
+  if (MoveFileExA(from, to, MOVEFILE_WRITE_THROUGH)) return 0;
+  DWORD e = GetLastError();
+  return e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS ? EEXIST : e == ERROR_ACCESS_DENIED ? EACCES : EIO;
+}
 
-int file_seek(FILE* f, long offset, int origin) { return std::fseek(f, offset, origin); }
-
-long file_tell(FILE* f) { return std::ftell(f); }
-
-size_t file_write(const void* buf, size_t size, size_t count, FILE* f) { return std::fwrite(buf, size, count, f); }
-
-void* xmalloc(size_t size) { return std::malloc(size); }
+void file_discard(const char* name) { _unlink(name); }
 
 int file_exists(const char* name) { return _access(name, 0) == 0; }
 
@@ -58,8 +61,11 @@ int dir_usable(const char* name) {
   return 0;
 }
 
-// QUIRK: nothing is set: an extracted file carries the time it was written,
-// not the member's time stamp, and the default mode.
-int set_ftime_mode(const char*, uint32_t, unsigned, unsigned) { return 0; }
+long process_id() { return long(_getpid()); }
+
+int set_file_time(const char* name, std::time_t when) {
+  struct __utimbuf64 t = {when, when};
+  return _utime64(name, &t) == 0 ? 0 : errno;
+}
 
 }  // namespace arj
