@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 // The console's events take the place of signals: Ctrl+C is SIGINT,
 // Ctrl+Break, closing the console window, logging off and shutting down are
@@ -31,9 +32,20 @@ static void name_own_console() {
   std::fflush(stdout);
 }
 
+// The console's code page before this program set it; given back at exit,
+// so that the console it was started from shows its own text as before.
+static UINT console_cp = 0;
+
+static void restore_console_cp() {
+  if (console_cp) SetConsoleOutputCP(console_cp);
+}
+
 void host_install_signals() {
   // The show's messages are UTF-8 (paths), like the console's text then.
-  SetConsoleOutputCP(CP_UTF8);
+  if (!console_cp && (console_cp = GetConsoleOutputCP()) != 0) {
+    SetConsoleOutputCP(CP_UTF8);
+    std::atexit(restore_console_cp);
+  }
   SetConsoleCtrlHandler(on_console_event, TRUE);
   name_own_console();
 }
