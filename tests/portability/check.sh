@@ -178,6 +178,18 @@ win64() {
   diff -r "$work/host/unpak" "$work/$c/unpak" >/dev/null ||
     { fail "$c" "quillon-unpak.exe extracted other bytes: $(diff -rq "$work/host/unpak" "$work/$c/unpak" | head -n1)"; return 0; }
   echo "$c: quillon-unpak.exe extracted $(ls "$work/$c/unpak" | wc -l) members byte for byte as unpak"
+  # Without --data, from another folder: the data folder beside the
+  # program, as the zip lays it out (the program's own path).
+  local pkg=$work/$c/pkg
+  mkdir -p "$pkg/data" "$pkg/elsewhere" "$pkg/temp"
+  cp "$tree/quillon.exe" "$pkg/"
+  for f in quillon.pak fiction.dmf font24.dat setup.pcx; do cp "$ref/data/$f" "$pkg/data/"; done
+  if ! (cd "$pkg/elsewhere" && TEMP=$pkg/temp wine_run "$pkg/quillon.exe" --headless --trace "$pkg/t.jsonl") >"$pkg/out" 2>&1 ||
+     ! cmp -s "$work/host/t.jsonl" "$pkg/t.jsonl"; then
+    fail "$c" "the program does not find data\\ beside it: $(tail -n 2 "$pkg/out" | tr '\n' ' ')"
+    return 0
+  fi
+  echo "$c: started from another folder, it finds data\\ beside quillon.exe: the same trace"
   # Names outside the ANSI code page reach the program whole.
   local far=$work/数据
   mkdir -p "$far/temp"
