@@ -23,13 +23,27 @@ static BOOL WINAPI on_console_event(DWORD event) {
 }
 
 // Started on its own (from Explorer), the program is the only one in its
-// console: the window then says what it is, instead of a bare path.
+// console: the window then says what it is, instead of a bare path, and
+// at the end it waits for Enter, so that a message (a missing data file)
+// can be read before the window goes.
+static void hold_own_console() {
+  std::printf("\nThe show has ended. Press Enter to close this window.\n");
+  std::fflush(stdout);
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  FlushConsoleInputBuffer(in);
+  wchar_t c;
+  DWORD n;
+  while (ReadConsoleW(in, &c, 1, &n, nullptr) && n == 1 && c != L'\r' && c != L'\n') {
+  }
+}
+
 static void name_own_console() {
   DWORD ids[2], mode;
   if (!GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) || GetConsoleProcessList(ids, 2) != 1) return;
-  SetConsoleTitleW(L"Quillon - messages (closing this window ends the show)");
+  SetConsoleTitleW(L"Quillon - messages");
   std::printf("Quillon: the show runs in its own window; this one shows its messages.\n");
   std::fflush(stdout);
+  std::atexit(hold_own_console);
 }
 
 // The console's code page before this program set it; given back at exit,

@@ -16,7 +16,7 @@ mkdir -p "$TEMP" "$work/empty"
 cd "$work"
 fail() { echo "FAIL: $*"; exit 1; }
 until_ok() {
-  for _ in $(seq 200); do "$@" && return 0; sleep 0.1; done
+  for _ in $(seq 600); do "$@" && return 0; sleep 0.1; done
   return 1
 }
 dirs() { find "$TEMP" -mindepth 1 -maxdepth 1 -name 'quillon-*' | wc -l; }

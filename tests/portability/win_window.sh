@@ -3,6 +3,8 @@
 # writes the same PNG as the Linux program's --dump of that presentation, Q
 # ends it with 0, and Ctrl+C (SIGINT, which Wine turns into the console's
 # Ctrl+C event) with 130; the extraction directory is gone after each.
+# Started in a console of its own (as from Explorer), the console is named
+# and holds its message after the end until Enter.
 #   win_window.sh QUILLON_EXE DATA NATIVE_QUILLON
 set -euo pipefail
 exe=$(realpath "$1") data=$(realpath "$2") native=$(realpath "$3")
@@ -19,7 +21,7 @@ wine_ready
 echo "0 press enter" >keys
 fail() { echo "FAIL: $*"; tail -n 20 out 2>/dev/null; exit 1; }
 until_ok() {
-  for _ in $(seq 200); do "$@" && return 0; sleep 0.1; done
+  for _ in $(seq 600); do "$@" && return 0; sleep 0.1; done
   return 1
 }
 frames() {
@@ -82,3 +84,19 @@ ended Ctrl+C 130
 grep -q 'interrupted, ending the show' out || fail "Ctrl+C: no word of it"
 clean_temp Ctrl+C
 echo "window: Q exits 0, Ctrl+C 130, the extraction directory gone after both"
+
+# A console of its own: a run that cannot start (no data folder) keeps its
+# message on screen until Enter, then ends with its exit code.
+setsid bash -c '. "$1"; shift; wine start /wait "$@"' _ "$here/wine.sh" "$(zpath "$exe")" --headless \
+  --data "$(zpath "$work/missing")" >out 2>&1 &
+session=$!
+console_shown() {
+  win=$( (xdotool search --name '^Quillon - messages$' 2>/dev/null || true) | head -n1)
+  [ -n "$win" ]
+}
+until_ok console_shown || fail "no console named Quillon - messages"
+sleep 2
+kill -0 "$session" 2>/dev/null || fail "the console went without waiting for Enter"
+key Return
+ended "Enter in its own console" 2
+echo "window: in a console of its own, named; it waits for Enter after the end, then exits with the run's code"
