@@ -23,12 +23,13 @@ static bool stat_of(const char* path, struct _stat64& st) {
   return _stat64(without_trailing_separator(path).c_str(), &st) == 0;
 }
 
-std::FILE* sys_open_data(const char* name) {
+std::FILE* host_open_data(const char* name) {
   // Only a regular file: a device name (CON, NUL) opens as well but is no
   // data file.
   struct _stat64 st;
-  if (!stat_of(name, st) || !(st.st_mode & _S_IFREG)) {
-    errno = st.st_mode & _S_IFREG ? errno : EINVAL;
+  if (!stat_of(name, st)) return nullptr;
+  if (!(st.st_mode & _S_IFREG)) {
+    errno = EINVAL;
     return nullptr;
   }
   return std::fopen(name, "rb");

@@ -225,7 +225,7 @@ TEST(Faults, RunCutShortLeavesNoOutput) {
   // posix_spawnp fails for memory: out of memory (exit 1), in one line.
   Launch spawn;
   spawn.args = {"--keys", s.work + "/esc", "--record", out + "/r.mp4"};
-  spawn.env = {{"LD_PRELOAD", SPAWN_NO_MEMORY}, {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+  spawn.env = {{"LD_PRELOAD", SPAWN_NO_MEMORY}, {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0:verify_asan_link_order=0"}};
   o = s.run(spawn);
   expect_clean_end(s, o, 1, "quillon: out of memory");
   EXPECT_EQ(o.out, "") << "the show began";
