@@ -133,6 +133,7 @@ int player_load_dmf(const char* filename) {
     return 2;
   }
   openmpt_module_set_repeat_count(m, -1);  // the tune plays for the whole show
+  openmpt_module_ctl_set_boolean(m, "seek.sync_samples", 1);
   openmpt_module* old;
   {
     std::lock_guard<std::mutex> g(kit);

@@ -48,7 +48,7 @@ window_shown() {
 # the Windows program's own process (Wine runs each in a Linux process).
 start() {
   rm -f t.jsonl out
-  setsid bash -c '. "$1"; shift; wine_run "$@"' _ "$here/wine.sh" "$exe" --data "$data" --keys keys \
+  setsid bash -c '. "$1"; shift; wine_run "$@"' _ "$here/wine.sh" "$exe" --data "$data" --no-config --screenshot-dir "$work/shots" --keys keys \
     --part LivingVirus --trace t.jsonl >out 2>&1 &
   session=$!
   until_ok more_frames_than 10 || fail "the window does not present"

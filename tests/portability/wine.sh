@@ -1,9 +1,10 @@
 # Sourced by the Windows checks: Wine with a prefix of its own (made on
 # first use, kept in build-port/wine: QUILLON_WINEPREFIX), no debug output,
-# no sound driver (Wine's ALSA driver talks to standard error itself), no
+# no sound drivers (Wine's ALSA driver talks to standard error itself, its
+# PulseAudio one makes a directory in the Linux TEMP), no
 # Gecko or Mono installer.
 export WINEPREFIX=${QUILLON_WINEPREFIX:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build-port/wine}
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv=d"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv=d"
 
 # A Linux path as Wine's drive Z: shows it.
 zpath() { local p=${1//\//\\}; echo "Z:$p"; }
