@@ -30,7 +30,7 @@ const char* run_step() { return step.c_str(); }
 
 int run_fps() {
   if (!headless) return opt.fps_set ? opt.fps : window_fps;
-  return opt.record.empty() && !opt.bench ? opt.fps : 0;
+  return !opt_recording() && !opt.bench ? opt.fps : 0;
 }
 
 // The video BIOS entered or left the graphics mode: the window follows.
@@ -143,7 +143,7 @@ void run_set_step(const char* name) {
   step = name;
   step_presents = 0;
   // The music's pace: the window's or a recording's frames a second.
-  int music_fps = run_fps() ? run_fps() : !opt.record.empty() ? (opt.fps ? opt.fps : 30) : 0;
+  int music_fps = run_fps() ? run_fps() : opt_recording() ? (opt.fps ? opt.fps : 30) : 0;
   if (start_at_step(name, music_fps)) pace_restart();
   keys_step_begins(presents);
 }

@@ -73,7 +73,7 @@ TEST(Record, FramesWaitsAndSoundLineUp) {
   ASSERT_EQ(player_load_dmf((std::string(QUILLON_DATA) + "/fiction.dmf").c_str()), 0);
   std::vector<uint8_t> px(640 * 480, 5), dac(768, 0);
   dac[5 * 3] = 63;  // colour 5: full red
-  std::unique_ptr<frame_sink> s = make_record_sink(out, 7, record_audio{player_rate, player_render});
+  std::unique_ptr<frame_sink> s = make_record_sink({out, "", 7, 1}, record_audio{player_rate, player_render});
   frame_info fi{1, "test", 0, 0, 0, 0, px.data(), dac.data()};
   for (int i = 0; i < 3; ++i) s->present(fi);  // 3 frames of silence
   player_start_music();
