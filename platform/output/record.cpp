@@ -124,7 +124,7 @@ struct record_sink : frame_sink {
     size_t bytes = n * 2 * sizeof(int16_t);
     if (video_format && !sound.write(samples.data(), bytes)) fail(what.video, "ffmpeg stopped taking the sound");
     if (sound_format && !sound_alone.write(samples.data(), bytes)) fail(what.sound, "ffmpeg stopped taking the sound");
-    progress(false);
+    if (!failed) progress(false);
   }
 
   void progress(bool final) {

@@ -64,9 +64,11 @@ std::vector<std::string> record_video_options(const record_format& f, int scale)
     o.insert(o.end(), {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-row-mt", "1", "-crf", "20",
                        "-b:v", "0"});
   else
-    // superfast with veryfast's macroblock tree and lookahead: within 0.3 dB
-    // of veryfast at crf 18, with a third less of x264's time.
-    o.insert(o.end(), {"-c:v", "libx264", "-preset", "superfast", "-x264-params", "mbtree=1:rc-lookahead=10", "-crf", "18"});
+    // x264's fastest preset at a high quality: one-pixel details keep their
+    // colour (about 46 dB on the show's frames, where crf 18 and a slower
+    // preset lose them to the neighbouring pixels), and the whole show
+    // encodes in a few seconds.
+    o.insert(o.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-crf", "14"});
   o.insert(o.end(), {"-pix_fmt", pix, "-colorspace", "smpte170m", "-color_range", "tv"});
   return o;
 }
