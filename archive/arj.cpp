@@ -36,12 +36,17 @@ const char M_UNKNVERS[] = "Unsupported version: %d, ";
 // plain file, is never written.
 const char M_BADNAME[] = "Invalid file name, ";
 const char M_LONGNAME[] = "File name too long, ";
+// A member split across volumes: its first piece alone is not the file.
+const char M_VOLUME[] = "Member continued in another volume, ";
 
 constexpr uint16_t HEADER_ID = 0xEA60;
 constexpr int HEADER_ID_HI = 0xEA, HEADER_ID_LO = 0x60;
 constexpr long MAXSFX = 500000;  // an archive must begin before this offset
 constexpr int UNIX_HOST = 2;
 constexpr int GARBLE_FLAG = 0x01;
+constexpr int VOLUME_FLAG = 0x04;   // the member goes on in the next volume
+constexpr int EXTFILE_FLAG = 0x08;  // the member began in the volume before
+constexpr int DIRECTORY_TYPE = 3;
 // Stored members are copied in large blocks, each read starting on a
 // 4096-byte boundary of the archive after the first.
 constexpr size_t UNSTORE_BUF = 256 * 1024;
@@ -70,10 +75,15 @@ char comment[COMMENT_MAX];
 static const uint8_t* get_ptr;
 static const char* hdr_filename;
 static const char* hdr_comment;
-static const char* const writemode[2] = {"wb", "w"};
 static bool name_cut;  // the stored name did not fit filename
 static member_hook on_member;
 static uint8_t* unstore_buf;
+// QUIRK: off for the show: its files carry the time they were written;
+// unpak turns it on.
+static bool keep_times;
+// The member being written: its file's own name until its data is complete
+// and checked, and the name it is to have.
+static char part_path[PATH_MAX], cut_short_path[PATH_MAX];
 
 [[noreturn]] static void plain_exit(int status) {
   std::fflush(stdout);
@@ -84,7 +94,16 @@ static fatal_hook on_fatal = plain_exit;
 
 void set_fatal_hook(fatal_hook hook) { on_fatal = hook ? hook : plain_exit; }
 
+// A member cut short leaves nothing: its partial file goes.
+static void discard_partial() {
+  if (outfile) std::fclose(outfile);
+  outfile = nullptr;
+  if (*part_path) file_discard(part_path);
+  *part_path = 0;
+}
+
 void error(const char* fmt, const char* arg) {
+  discard_partial();
   std::printf("\n");
   std::printf(fmt, arg);
   std::printf("\n");
@@ -231,7 +250,7 @@ int read_header(int first, FILE* f, const char* name) {
 
 // The stored name as printed: control characters show as '?' so that a
 // name cannot drive the terminal.
-static const char* shown_name() {
+const char* shown_name() {
   static char shown[FNAME_MAX];
   size_t n = 0;
   for (; filename[n]; n++) {
@@ -253,6 +272,10 @@ const char* member_problem(int* arg) {
     *arg = 0;
     return M_ENCRYPT;
   }
+  if (arj_flags & (VOLUME_FLAG | EXTFILE_FLAG)) {
+    *arg = 0;
+    return M_VOLUME;
+  }
   if (method > 4 || (method == 4 && arj_nbr == 1)) {
     *arg = method;
     return M_UNKNMETH;
@@ -264,10 +287,16 @@ const char* member_problem(int* arg) {
   return nullptr;
 }
 
+bool directory_entry() { return file_type == DIRECTORY_TYPE; }
+
 void set_member_hook(member_hook hook) { on_member = hook; }
 
-static void report(fate what, const char* path, int err = 0) {
-  if (on_member) on_member(member_report{what, path, (crc ^ CRC_MASK) == file_crc, err});
+void set_keep_times(bool on) { keep_times = on; }
+
+const char* member_cut_short() { return *cut_short_path ? cut_short_path : nullptr; }
+
+static void report(fate what, const char* path, const char* why = nullptr, int err = 0) {
+  if (on_member) on_member(member_report{what, path, why, err});
 }
 
 int check_flags() {
@@ -277,6 +306,7 @@ int check_flags() {
   std::printf(fmt, arg);
   print_skipped();
   skip();
+  report(fate::unsupported, nullptr, fmt);
   return -1;
 }
 
@@ -315,17 +345,55 @@ static void decode_member() {
     decode();
 }
 
-int extract() {
-  if (check_flags()) {
-    report(fate::unsupported, nullptr);
-    return 0;
+// Writes the member's data under a name of its own in the output directory
+// and gives it the member's name only when it is complete and its CRC
+// checks: a kill or a fatal error at any moment never leaves a partial file
+// under a member's name.
+static void write_member(const char* name) {
+  outfile = file_create_temp(dirname, part_path, sizeof part_path);
+  if (!outfile) {
+    int err = errno;
+    *part_path = 0;
+    skip();
+    report(fate::not_created, name, nullptr, err);
+    return;
   }
+  std::snprintf(cut_short_path, sizeof cut_short_path, "%s", name);
+  crc = CRC_MASK;
+  decode_member();
+  // Buffered data reaches the disk at the close: a failure there is a
+  // failed write too.
+  FILE* f = outfile;
+  outfile = nullptr;
+  if (std::fclose(f) != 0) error(M_CANTWRIT, "");
+  *cut_short_path = 0;
+  // QUIRK: the show says nothing of a damaged member (unpak, through the
+  // member hook, does); it is not there, and the part that needs it ends
+  // the run when it cannot open it.
+  if ((crc ^ CRC_MASK) != file_crc) {
+    discard_partial();
+    report(fate::damaged, name);
+    return;
+  }
+  if (int err = file_commit(part_path, name)) {
+    discard_partial();
+    report(err == EEXIST ? fate::present : fate::not_created, name, nullptr, err);
+    return;
+  }
+  *part_path = 0;
+  written.emplace_back(name);
+  if (keep_times) set_ftime_mode(name, time_stamp, file_mode, host_os);
+  report(fate::written, name);
+}
+
+int extract() {
+  if (check_flags()) return 0;
   char name[PATH_MAX];
   if (const char* why = output_name(name, sizeof name)) {
     std::printf("%s", why);
     print_skipped();
     skip();
-    report(fate::bad_name, nullptr);
+    report(fate::bad_name, nullptr, why);
     return 0;
   }
   if (file_exists(name)) {
@@ -333,26 +401,7 @@ int extract() {
     report(fate::present, name);
     return 0;
   }
-  outfile = file_create(name, writemode[file_type & 1]);
-  if (!outfile) {
-    int err = errno;
-    skip();
-    report(fate::not_created, name, err);
-    return 0;
-  }
-  written.emplace_back(name);
-  crc = CRC_MASK;
-  // QUIRK: the show does not compare the data with file_crc: a damaged
-  // member is written in full without a message (unpak, through the member
-  // hook, says so).
-  decode_member();
-  // Buffered data reaches the disk at the close: a failure there is a
-  // failed write too.
-  FILE* f = outfile;
-  outfile = nullptr;
-  if (std::fclose(f) != 0) error(M_CANTWRIT, "");
-  set_ftime_mode(name, time_stamp, file_mode, host_os);
-  report(fate::written, name);
+  write_member(name);
   return 1;
 }
 
@@ -380,8 +429,9 @@ void fwrite_txt_crc(const uint8_t* p, size_t n) {
   if (!outfile) return;
   if ((file_type & 1) && host_os != UNIX_HOST) {
     // Text from a foreign host: bit 7 of every byte cleared, eight bytes
-    // at a time. On this platform text and binary streams write the same
-    // bytes.
+    // at a time, and nothing else: every member's file is written in binary
+    // on every system, so a text member has the archive's line ends (no
+    // CRLF translation anywhere).
     static uint8_t buf[TEXT_BUF];
     while (n) {
       size_t k = n < sizeof buf ? n : sizeof buf;
@@ -404,9 +454,10 @@ void fwrite_txt_crc(const uint8_t* p, size_t n) {
 
 // What an earlier run that ended in a thrown error left open.
 static void release() {
-  if (outfile) std::fclose(outfile);
+  discard_partial();
+  *cut_short_path = 0;
   if (arcfile) std::fclose(arcfile);
-  outfile = arcfile = nullptr;
+  arcfile = nullptr;
   std::free(unstore_buf);
   unstore_buf = nullptr;
   decode_release();
@@ -458,6 +509,11 @@ list_counts list_archive(const char* arcname) {
     std::printf("%-24s %6d %-9s %-8s %10ld %10ld ", shown_name(), method, type_name(file_type), host_name(host_os),
                 long(origsize), long(compsize));
     int arg;
+    if (directory_entry()) {
+      std::printf("directory\n");
+      skip();
+      continue;
+    }
     if (const char* why = member_problem(&arg)) {
       std::printf("not checked: ");
       std::printf(why, arg);

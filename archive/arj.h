@@ -7,8 +7,8 @@
 
 void execute_cmd(const char* dirname);
 // Output paths of the files this run's extraction wrote, in archive order.
-// A path is recorded as soon as its file is created, so a member cut short
-// by a fatal error is in the list too.
+// A path is recorded when its member's file takes its name: complete, with
+// its CRC checked.
 const std::vector<std::string>& extracted_files();
 
 // The reader's own state and operations, shared by the container code
@@ -22,7 +22,7 @@ constexpr uint32_t CRC_MASK = 0xFFFFFFFFu;
 
 extern const char M_BADCOMNT[], M_BADHEADR[], M_BADTABLE[], M_CANTOPEN[], M_CANTREAD[], M_CANTWRIT[], M_ENCRYPT[],
     M_HEADRCRC[], M_NOMEMORY[], M_NOTARJ[], M_SKIPPED[], M_UNKNMETH[], M_UNKNTYPE[], M_UNKNVERS[], M_BADNAME[],
-    M_LONGNAME[];
+    M_LONGNAME[], M_VOLUME[];
 
 extern uint32_t crctable[256];
 extern uint32_t crc;
@@ -64,6 +64,11 @@ int read_header(int first, FILE* f, const char* name);
 // The reason the current member cannot be extracted (a format with one %d,
 // filled by *arg), or null.
 const char* member_problem(int* arg);
+// The current member is a directory entry (nothing to write under a bare
+// name).
+bool directory_entry();
+// The current member's stored name as printed (control characters as '?').
+const char* shown_name();
 int check_flags();
 int extract();
 void skip();
@@ -76,21 +81,28 @@ void fwrite_txt_crc(const uint8_t* p, size_t n);
 // What became of a member that extract() handled. The show does not ask;
 // the unpak tool reports every member that was not written intact.
 enum class fate {
-  written,      // written in full
+  written,      // written in full, its data matching its CRC
   unsupported,  // refused by check_flags (reported on standard output)
   bad_name,     // its name refused (reported on standard output)
   present,      // something is already there under its name: left alone
   not_created,  // the file system refused to create it (errno in err)
+  damaged,      // its data does not match its CRC: not written
 };
 struct member_report {
   fate what;
   const char* path;  // the output path (null for unsupported and bad_name)
-  bool crc_ok;       // written: the data matches file_crc
+  const char* why;   // unsupported, bad_name: the message's format
   int err;           // not_created: the errno of the failed create
 };
 using member_hook = void (*)(const member_report&);
 // Called at the end of every member extract() handles; null for none.
 void set_member_hook(member_hook hook);
+// On: each file written gets its member's date and time (unpak). Off (the
+// show): it keeps the time it was written.
+void set_keep_times(bool on);
+// After a fatal error: the output path of the member it cut short (whose
+// partial file is gone), or null.
+const char* member_cut_short();
 
 // Opens arcname, finds its main header and extracts every member into the
 // prefix dirname; messages name the archive arcname.

@@ -50,11 +50,13 @@ enum Malformed {
   LENGTH_TOO_LONG,      // a code length sent in unary runs above 16
   ZERO_RUN_TOO_LONG,    // a run of zero lengths passes the end of the alphabet
   DISTANCE_TOO_FAR,     // a match position at or beyond the dictionary size
+  PAST_MEMBER_END,      // the codes go on past the member's compressed bytes
 };
 
 static const char* const malformed_names[] = {
     "incomplete or over-full code", "code past its table",  "out of tree nodes", "single symbol out of range",
     "length count too large",       "code length above 16", "zero run too long", "match distance too far",
+    "data past the member's end",
 };
 static const char* malformed_last;
 
@@ -67,10 +69,11 @@ const char* malformed_case() { return malformed_last; }
 
 // ---- Bit reader -----------------------------------------------------------
 //
-// QUIRK: the stream is the member's compsize bytes, then zero bits; a byte
-// past the end of the file (within compsize) reads as 0xFF, and a cut
-// archive is not reported here: a member cut short decodes to garbage up to
-// origsize, as it always did. The archive is read ahead
+// The stream is the member's compsize bytes, or fewer where the file ends
+// first. The reader loads zero bits behind them, but only as lookahead: a
+// code that takes one of them is a malformed member, or where the file
+// ended, a cut archive ("Can't read file or unexpected end of file"), so
+// what a member produces is bounded by its input. The archive is read ahead
 // in chunks, and when the member is done the archive is put back exactly
 // where a reader of one byte at a time would stand: it is always 16 bits
 // ahead of what the decoder consumed, and never reads past compsize.
@@ -94,20 +97,26 @@ static bool load_chunk(BitReader& b) {
   if (in_left <= 0) return false;
   size_t n = in_left < int64_t(INBUF) ? size_t(in_left) : INBUF;
   size_t got = file_read(inbuf, 1, n, arcfile);
+  in_left -= int64_t(n);
   if (got < n) {
+    // The file ends inside the member: what follows is lookahead only.
     if (eof_at < 0) eof_at = data_start + long(member_read + int64_t(got));
-    std::memset(inbuf + got, 0xFF, n - got);
+    in_left = 0;
   }
   chunk_start = member_read;
-  member_read += int64_t(n);
-  in_left -= int64_t(n);
+  member_read += int64_t(got);
   b.ptr = inbuf;
-  b.end = inbuf + n;
-  return true;
+  b.end = inbuf + got;
+  return got > 0;
 }
 
-// Byte by byte, across chunk ends and past the member's last byte.
+// Byte by byte, across chunk ends and past the member's last byte. This is
+// also where the decoder is found to have taken bits that the member (or
+// the file) does not hold: every chunk ends here.
 [[gnu::noinline]] static BitReader refill_slow(BitReader b) {
+  int64_t taken = (chunk_start + (b.ptr - inbuf) + zeros) * 8 - b.avail;
+  if (taken > int64_t(compsize0) * 8) bad_stream(PAST_MEMBER_END);
+  if (eof_at >= 0 && taken > int64_t(eof_at - data_start) * 8) error(M_CANTREAD, "");
   while (b.avail <= 56) {
     uint8_t c = 0;
     if (b.ptr != b.end || load_chunk(b))

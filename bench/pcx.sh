@@ -17,7 +17,7 @@ py=/usr/bin/python3
 
 "$py" -c 'import PIL' 2>/dev/null || { echo "pcx.sh: Pillow is missing (tools/install-deps.sh test installs python3-pil)" >&2; exit 2; }
 pcxbench=$root/build/tools/pcxbench/pcxbench
-if [ ! -x "$pcxbench" ] || [ "$root/gfx/gfx_tool.cpp" -nt "$pcxbench" ]; then
+if [ ! -x "$pcxbench" ] || [ -n "$(find "$root/gfx" -name "pcx*.cpp" -newer "$pcxbench")" ]; then
   echo "Building pcxbench..."
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build build -j"$(nproc)" --target pcxbench >/dev/null

@@ -1,20 +1,19 @@
 #include "driver/demo.h"
 
-#include "archive/arj.h"
-#include "driver/font.h"
+#include "driver/extraction.h"
 #include "engine/i32math.h"
 #include "engine/pipeline.h"
 #include "engine/rand.h"
-#include "gfx/gfx_tool.h"
+#include "gfx/font.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvesa.h"
 #include "gfx/gfxvgafx.h"
+#include "gfx/pcx.h"
 #include "input/multikey.h"
 #include "parts/parts.h"
 #include "platform/host/files.h"
-#include "platform/host/findfile.h"
 #include "platform/host/signals.h"
-#include "platform/host/tempdir.h"
+#include "platform/output/failure.h"
 #include "platform/output/frame_png.h"
 #include "platform/output/record.h"
 #include "platform/output/trace.h"
@@ -24,58 +23,12 @@
 #include "platform/run/run.h"
 #include "platform/run/shown.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
 // What is active, so that every way out undoes exactly what was done.
-static bool extraction_ran = false, keyboard_on = false, display_on = false, music_on = false;
-
-// The extraction directory: TEMP, shared with other runs through the lock
-// of platform/host/tempdir.h, or without TEMP a private directory of this
-// run's own, which goes at the end. extracting: this run still holds the
-// directory for its extraction (its files are not listed yet).
-static bool private_dir = false, extracting = false;
-static host_share share;
-
-// Deletes the files matching the pattern in dir, but only those in ours:
-// a file that was there before is not ours.
-static void delete_extracted(const char* pattern, const std::vector<std::string>& ours) {
-  find_t fileinfo;
-  std::string search = dir + pattern;
-  int rc = dos_findfirst(search.c_str(), A_NORMAL, &fileinfo);
-  while (rc == 0) {
-    std::string path = dir + fileinfo.name;
-    if (std::find(ours.begin(), ours.end(), path) != ours.end()) std::remove(path.c_str());
-    rc = dos_findnext(&fileinfo);
-  }
-}
-
-static void remove_extracted() {
-  if (private_dir) {
-    for (const std::string& path : extracted_files()) std::remove(path.c_str());
-    host_remove_dir(dir);
-    return;
-  }
-  // Files written by an extraction that did not complete are used by no
-  // other run: they go at once.
-  std::vector<std::string> ours;
-  if (extracting) ours = extracted_files();
-  std::vector<std::string> listed;
-  bool last = host_share_last(share, listed);
-  for (const std::string& name : listed) ours.push_back(dir + name);
-  delete_extracted("zorbel.*", ours);
-  delete_extracted("*.pcx", ours);
-  host_share_leave(share, dir, last);
-}
-
-// The names this run's extraction wrote, without the directory.
-static std::vector<std::string> extracted_names() {
-  std::vector<std::string> names;
-  for (const std::string& path : extracted_files()) names.push_back(path.substr(dir.size()));
-  return names;
-}
+static bool extraction_on = false, keyboard_on = false, display_on = false, music_on = false;
 
 // Runs one step of the shutdown if it is active. A step that runs out of
 // memory (the run may be ending because memory ran out) is given up, and
@@ -95,50 +48,13 @@ static void shutdown(int code) {
   // output) as it always did; the error stream gets its line too.
   if (code == 255) std::fprintf(stderr, "quillon: the data archive quillon.pak could not be extracted\n");
   shutdown_step(display_on, VGA_screendeinit);
-  shutdown_step(extraction_ran, remove_extracted);
+  shutdown_step(extraction_on, extraction_end);
   shutdown_step(keyboard_on, deinit_multikey);
   shutdown_step(music_on, [] {
     player_stop_music();
     player_kill_dmf();
     player_deinit();
   });
-}
-
-// The extraction directory must be there, take new files, and leave room
-// for the members' names behind it; otherwise every member would be skipped
-// and the show would end later on a file it cannot open.
-static void check_extraction_dir() {
-  constexpr size_t longest_member = 12;  // an 8.3 name
-  const char* why = dir.size() + longest_member + 1 > sizeof fname ? "name too long" : host_dir_unusable(dir.c_str());
-  if (!why) return;
-  std::fprintf(stderr, "quillon: can't extract into the directory %s: %s\n", dir.c_str(), why);
-  sys_exit(1);
-}
-
-// dir: TEMP, or without it a new private directory in where; then the
-// directory is made ready for this run's extraction.
-static void extraction_dir(bool named, const std::string& where) {
-  if (named) {
-    dir = where;
-  } else {
-    const char* why = nullptr;
-    dir = host_make_private_dir(where, &why);
-    if (dir.empty()) {
-      std::fprintf(stderr, "quillon: can't make a private extraction directory in %s: %s\n", where.c_str(), why);
-      sys_exit(1);
-    }
-    private_dir = true;
-  }
-  if (dir.back() != '/') dir += '/';
-  if (private_dir) extraction_ran = true;  // from here on it goes at the end
-  check_extraction_dir();
-  if (private_dir) return;
-  if (const char* why = host_share_join(share, dir)) {
-    host_share_leave(share, dir, false);
-    std::fprintf(stderr, "quillon: can't extract into the directory %s: %s\n", dir.c_str(), why);
-    sys_exit(1);
-  }
-  extracting = true;
 }
 
 std::string default_data_dir(const std::string& program_dir) {
@@ -245,6 +161,7 @@ int quillon_main(int argc, char** argv) {
     std::fprintf(stderr, "quillon: can't change to the data directory %s\n", opt.data_dir.c_str());
     return 2;
   }
+  check_output_places();
   install_sinks(record_audio{player_rate, player_render});
   sys_on_exit(shutdown);
   run_start();
@@ -254,13 +171,8 @@ int quillon_main(int argc, char** argv) {
   // are kept byte for byte as it has always printed them.
   std::printf("Intialising......\n");
   std::fflush(stdout);
-  extraction_dir(named_temp, temp_where);
-
-  extraction_ran = true;
-  arj::set_fatal_hook(sys_exit);
-  execute_cmd(dir.c_str());
-  if (extracting) host_share_extracted(share, extracted_names());
-  extracting = false;
+  extraction_on = true;
+  extraction_begin(temp_where);
   fill_startup_tables();
   font_setcodes();
   init_multikey();

@@ -1,6 +1,6 @@
 #include "driver/setup.h"
 
-#include "driver/font.h"
+#include "gfx/font.h"
 #include "gfx/gfxengin.h"
 #include "input/multikey.h"
 

@@ -2,11 +2,11 @@
 
 #include <type_traits>
 
-#include "driver/font.h"
 #include "engine/fill_core.h"
 #include "engine/fill_wave.h"
 #include "engine/i32math.h"
 #include "engine/pipeline.h"
+#include "gfx/font.h"
 #include "gfx/gfxengin.h"
 
 uint8_t texmap[131072];

@@ -5,15 +5,15 @@
 #include <cstdint>
 
 #include "engine/fill.h"
+#include "engine/wrap32.h"
 #include "gfx/gfxengin.h"
 
 namespace fillcore {
 
-// QUIRK: the fillers' arithmetic wraps in 32 bits as it always did, done
-// unsigned so that it is defined.
-inline int32_t add32(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-inline int32_t sub32(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
-inline int32_t mul32(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+// The fillers' arithmetic wraps in 32 bits (engine/wrap32.h).
+using ::add32;
+using ::sub32;
+using ::mul32;
 
 // QUIRK: pixels are drawn on rows 1 .. 479 and columns 1 .. 639 only: the
 // clip keeps off row 0 and column 0 too. Every frame has that blank border.

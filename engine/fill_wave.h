@@ -16,10 +16,11 @@
 
 #include "engine/fill.h"
 #include "engine/i32math.h"
+#include "engine/wrap32.h"
 
 namespace fillwave {
-inline int32_t add32(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-inline int32_t sub32(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+using ::add32;
+using ::sub32;
 inline int32_t iabs(int32_t a) { return int32_t(a < 0 ? 0u - uint32_t(a) : uint32_t(a)); }
 
 // One pixel of the rule. The filler's row values stay within 0 .. 256 << 16,

@@ -20,19 +20,14 @@ int32_t timer, pos, pos1;
 #include <cstdio>
 #include <memory>
 
-#include "driver/font.h"
 #include "engine/cpu.h"
 #include "engine/i32math.h"
+#include "engine/wrap32.h"
+#include "gfx/font.h"
 #include "platform/host/files.h"
 #include "platform/run/datadir.h"
 #include "platform/run/exit.h"
 
-// QUIRK: the pipeline's integer arithmetic wraps in two's complement as it
-// always did; sums and products go through uint32_t so that the wrap is
-// defined.
-static inline int32_t add32(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-static inline int32_t sub32(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
-static inline int32_t mul32(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
 // (a * b) >> 16 with the product in 64 bits, flooring, low 32 bits kept.
 static inline int32_t mulshr16(int32_t a, int32_t b) { return int32_t((int64_t(a) * b) >> 16); }
 

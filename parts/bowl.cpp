@@ -1,11 +1,9 @@
 // The Gouraud-mapping bowl: tex.pcx wrapped around zorbel.5 by latitude and
 // longitude, fixed to the object; plain texture first, shaded from frame 150.
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
 #include "engine/object.h"
 #include "engine/pipeline.h"
-#include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
 #include "input/multikey.h"

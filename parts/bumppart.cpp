@@ -1,14 +1,14 @@
 // The bump-mapping part: zorbel.9 with bump.pcx wrapped around it by
 // spherical coordinates, Phong-lit through the bump filler; it slides in
 // from the left, rests, and slides out to the right.
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
 #include "engine/object.h"
 #include "engine/pipeline.h"
-#include "gfx/gfx_tool.h"
+#include "gfx/font.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
+#include "gfx/pcx.h"
 #include "input/multikey.h"
 #include "parts/common.h"
 #include "parts/partcalc.h"

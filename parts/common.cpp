@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/pipeline.h"
-#include "gfx/gfx_tool.h"
+#include "gfx/font.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
+#include "gfx/pcx.h"
 #include "platform/run/datadir.h"
 
 void restore_band() { GFX_copyarea(0, 0, 640, 480, 0, 0, band_row); }

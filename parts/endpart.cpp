@@ -2,10 +2,10 @@
 // per frame, 34 pixels apart. QUIRK: rows are drawn whole even where they
 // stick out of the view window (it starts at page row 25), into page rows
 // that are never presented; nothing clips them.
-#include "driver/font.h"
-#include "gfx/gfx_tool.h"
+#include "gfx/font.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
+#include "gfx/pcx.h"
 #include "input/multikey.h"
 #include "parts/common.h"
 #include "parts/partcalc.h"

@@ -1,12 +1,10 @@
 // The Intro: two Phong-shaded logos and two rippling pictures, 550 frames
 // back to back. QUIRK: it never reads the keyboard, so nothing skips it;
 // the show opens with it whole.
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
 #include "engine/object.h"
 #include "engine/pipeline.h"
-#include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
 #include "parts/common.h"

@@ -1,11 +1,9 @@
 // Metal shading: a ring mapped with a brushed-metal reflection drops in from
 // above, hovers while it tumbles, and sinks out at the bottom.
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
 #include "engine/object.h"
 #include "engine/pipeline.h"
-#include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
 #include "input/multikey.h"

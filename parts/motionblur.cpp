@@ -1,8 +1,8 @@
 // The motion-blur part: a stick figure waving its arms, drawn into the
 // integer buffer buf at full intensity each frame; every shown cell fades by
 // 4 per frame, so moving lines leave a trail of 16 frames.
-#include "driver/font.h"
 #include "engine/pipeline.h"
+#include "gfx/font.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
 #include "input/multikey.h"

@@ -1,13 +1,12 @@
 // Phong shading: the largest mesh, in shades of blue, tumbling over the
 // gradient background; after 100 frames it sinks out at the bottom.
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
 #include "engine/object.h"
 #include "engine/pipeline.h"
-#include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
+#include "gfx/pcx.h"
 #include "input/multikey.h"
 #include "parts/common.h"
 #include "parts/parts.h"

@@ -3,12 +3,10 @@
 // a point, rocks about the x axis and sinks out at the bottom.
 #include <algorithm>
 
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
 #include "engine/object.h"
 #include "engine/pipeline.h"
-#include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
 #include "input/multikey.h"

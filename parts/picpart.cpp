@@ -2,9 +2,9 @@
 // rests. Nothing is redrawn: only the view origin moves, driven by a falling
 // body in single precision.
 #include "engine/pipeline.h"
-#include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
+#include "gfx/pcx.h"
 #include "parts/partcalc.h"
 #include "parts/parts.h"
 #include "platform/run/datadir.h"

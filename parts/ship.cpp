@@ -1,6 +1,5 @@
 // The Gouraud-shaded galleon: grows to full size while it turns, stops
 // turning after 177 frames and slides out to the right.
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
 #include "engine/object.h"

@@ -1,12 +1,10 @@
 // The texture-morph part: one square textured with tex3.pcx through the
 // wave filler, spinning in the screen plane while it approaches, waits close
 // up and recedes; the wave amplitude swings between -160 and 160.
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
 #include "engine/object.h"
 #include "engine/pipeline.h"
-#include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
 #include "input/multikey.h"

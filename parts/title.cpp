@@ -1,11 +1,9 @@
 // The title: two environment-mapped objects turning in opposite directions
 // over the title picture, 40 frames each presented twice, then a held frame.
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
 #include "engine/object.h"
 #include "engine/pipeline.h"
-#include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
 #include "input/multikey.h"

@@ -1,10 +1,10 @@
 // The living-virus part: sixteen single-pixel viruses in three colour
 // groups crawl over the background, steered by the colours of their four
 // neighbours, and leave trails that never fade.
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/pipeline.h"
 #include "engine/rand.h"
+#include "gfx/font.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
 #include "input/multikey.h"

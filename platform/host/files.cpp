@@ -79,6 +79,22 @@ const char* host_make_dirs(const char* path) {
   return host_dir_unusable(path);
 }
 
+int host_output_place_error(const char* path) {
+  // What is there already: may it be written? (A FIFO without a reader yet
+  // is a place all the same.)
+  int fd = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0 || errno == ENXIO) {
+    if (fd >= 0) close(fd);
+    return 0;
+  }
+  if (errno != ENOENT) return errno;
+  fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  close(fd);
+  unlink(path);
+  return 0;
+}
+
 void host_remove_regular(const char* path) {
   struct stat st;
   if (lstat(path, &st) == 0 && S_ISREG(st.st_mode)) unlink(path);

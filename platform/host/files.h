@@ -22,6 +22,10 @@ bool host_exists(const char* path);
 // Makes the directory and its missing parents (as mkdir -p); null when it
 // is there, otherwise why not.
 const char* host_make_dirs(const char* path);
+// 0 when path can take an output file (it is one that may be written, or
+// it can be created there: a probe file is made and removed), else the
+// errno that says why not (EISDIR, ENAMETOOLONG, ENOENT, EACCES, ...).
+int host_output_place_error(const char* path);
 // Deletes path if it is a regular file (not a link, device or pipe).
 void host_remove_regular(const char* path);
 bool host_readable(const char* path);

@@ -30,6 +30,7 @@ int host_spawn(const std::vector<std::string>& args, int stdin_fd) {
   int rc = posix_spawnp(&pid, argv[0], &fa, &attr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
   posix_spawnattr_destroy(&attr);
+  if (rc != 0) errno = rc;
   return rc == 0 ? int(pid) : -1;
 }
 

@@ -8,7 +8,8 @@
 
 // Starts a program with an argument vector (no shell), in its own process
 // group so that a Ctrl+C meant for the show does not cut it short. stdin_fd,
-// if not -1, becomes its standard input. Returns the process id or -1.
+// if not -1, becomes its standard input. Returns the process id, or -1 with
+// the reason in errno.
 int host_spawn(const std::vector<std::string>& args, int stdin_fd);
 // Waits for the process; true when it exited with 0.
 bool host_reap(int pid);

@@ -1,5 +1,6 @@
 #include "platform/host/tempdir.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -7,65 +8,124 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
-std::string host_make_private_dir(const std::string& parent, const char** why) {
-  std::string t = parent + (parent.empty() || parent.back() != '/' ? "/" : "") + "quillon-XXXXXX";
-  std::vector<char> buf(t.begin(), t.end());
-  buf.push_back(0);
-  if (!mkdtemp(buf.data())) {
-    *why = std::strerror(errno);
-    return "";
-  }
-  return buf.data();
-}
+// The lock is an exclusive flock on the directory itself, held through a
+// descriptor that no child inherits; the marker file says it was taken, so
+// that a directory just made (not locked yet) never counts as stale.
+static constexpr char prefix[] = "quillon-";
+static constexpr char marker[] = "quillon.run";
 
-void host_remove_dir(const std::string& dir) { rmdir(dir.c_str()); }
-
-static int lock_wait(int fd, int how) {
+static int lock_now(int fd, int how) {
   int rc;
   while ((rc = flock(fd, how)) != 0 && errno == EINTR) {
   }
   return rc;
 }
 
-const char* host_share_join(host_share& s, const std::string& dir) {
-  s.dir_fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (s.dir_fd < 0 || lock_wait(s.dir_fd, LOCK_EX) != 0) return std::strerror(errno);
-  // Never through a link, and only a regular file: the lock file is
-  // written to.
-  std::string path = dir + lock_name;
-  s.lock_fd = open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (s.lock_fd < 0) return std::strerror(errno);
-  struct stat st;
-  if (fstat(s.lock_fd, &st) != 0 || !S_ISREG(st.st_mode)) return "its lock file is not a regular file";
-  if (lock_wait(s.lock_fd, LOCK_SH) != 0) return std::strerror(errno);
+// Removes every entry of the open directory dfd that is not a directory
+// (a link is removed, not followed), the marker last. dfd stays open.
+static void clear_dir(int dfd) {
+  int scan = dup(dfd);
+  DIR* d = scan < 0 ? nullptr : fdopendir(scan);
+  if (!d) {
+    if (scan >= 0) close(scan);
+    return;
+  }
+  std::vector<std::string> names;
+  while (const dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == ".." || n == marker) continue;
+    names.push_back(n);
+  }
+  closedir(d);
+  for (const std::string& n : names) {
+    struct stat st;
+    if (fstatat(dfd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)) unlinkat(dfd, n.c_str(), 0);
+  }
+  unlinkat(dfd, marker, 0);
+}
+
+const char* host_make_private_dir(const std::string& parent, host_private_dir& d) {
+  d = host_private_dir{};
+  std::string t = parent;
+  while (t.size() > 1 && t.back() == '/') t.pop_back();
+  t += std::string(t == "/" ? "" : "/") + prefix + "XXXXXX";
+  std::vector<char> buf(t.begin(), t.end());
+  buf.push_back(0);
+  if (!mkdtemp(buf.data())) return std::strerror(errno);
+  int fd = open(buf.data(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  int marker_fd = -1;
+  // mkdtemp's 0700 passes through the umask: set it whatever the umask is.
+  if (fd < 0 || fchmod(fd, 0700) != 0 || lock_now(fd, LOCK_EX) != 0 ||
+      (marker_fd = openat(fd, marker, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)) < 0) {
+    const char* why = std::strerror(errno);
+    if (fd >= 0) close(fd);
+    rmdir(buf.data());
+    return why;
+  }
+  close(marker_fd);
+  d.path = buf.data();
+  d.lock = fd;
   return nullptr;
 }
 
-void host_share_extracted(host_share& s, const std::vector<std::string>& names) {
-  std::string text;
-  for (const std::string& n : names) text += n + "\n";
-  // One write: the list stays whole even if this run is killed later.
-  if (!text.empty() && write(s.lock_fd, text.data(), text.size()) < 0) {
+void host_remove_private_dir(host_private_dir& d) {
+  if (d.path.empty()) return;
+  int fd = int(d.lock);
+  if (fd < 0) fd = open(d.path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    clear_dir(fd);
+    rmdir(d.path.c_str());
+    close(fd);  // the lock goes with the descriptor
   }
-  flock(s.dir_fd, LOCK_UN);
+  d = host_private_dir{};
 }
 
-bool host_share_last(host_share& s, std::vector<std::string>& listed) {
-  if (s.dir_fd < 0 || s.lock_fd < 0 || lock_wait(s.dir_fd, LOCK_EX) != 0) return false;
-  if (flock(s.lock_fd, LOCK_EX | LOCK_NB) != 0) return false;
-  std::string text;
-  char buf[4096];
-  ssize_t n;
-  for (off_t at = 0; (n = pread(s.lock_fd, buf, sizeof buf, at)) > 0; at += n) text.append(buf, size_t(n));
-  for (size_t from = 0, nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1)
-    listed.push_back(text.substr(from, nl - from));
+// A name host_make_private_dir makes: the prefix and six of mkdtemp's
+// letters and digits.
+static bool private_name(const char* n) {
+  size_t p = sizeof prefix - 1;
+  if (std::strncmp(n, prefix, p) != 0 || std::strlen(n) != p + 6) return false;
+  for (const char* c = n + p; *c; c++)
+    if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9'))) return false;
   return true;
 }
 
-void host_share_leave(host_share& s, const std::string& dir, bool last) {
-  if (last) unlink((dir + lock_name).c_str());
-  if (s.lock_fd >= 0) close(s.lock_fd);
-  if (s.dir_fd >= 0) close(s.dir_fd);
-  s = host_share{};
+// Removes the directory name in parent (open as pfd) when it is a stale
+// private directory of this user; true when it went.
+static bool remove_if_stale(int pfd, const char* name) {
+  int fd = openat(pfd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st, m;
+  bool stale = fstat(fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 077) == 0 &&
+               fstatat(fd, marker, &m, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(m.st_mode) &&
+               flock(fd, LOCK_EX | LOCK_NB) == 0;
+  bool gone = false;
+  if (stale) {
+    clear_dir(fd);
+    gone = unlinkat(pfd, name, AT_REMOVEDIR) == 0;
+  }
+  close(fd);
+  return gone;
+}
+
+int host_remove_stale_dirs(const std::string& parent) {
+  int pfd = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (pfd < 0) return 0;
+  int scan = dup(pfd);
+  DIR* d = scan < 0 ? nullptr : fdopendir(scan);
+  if (!d) {
+    if (scan >= 0) close(scan);
+    close(pfd);
+    return 0;
+  }
+  std::vector<std::string> candidates;
+  while (const dirent* e = readdir(d))
+    if (private_name(e->d_name)) candidates.push_back(e->d_name);
+  closedir(d);
+  int removed = 0;
+  for (const std::string& n : candidates) removed += remove_if_stale(pfd, n.c_str());
+  close(pfd);
+  return removed;
 }

@@ -136,7 +136,7 @@ struct bench_sink : frame_sink {
                 show_ms, startup_ms, peak_kb, code);
     std::fflush(stdout);
 
-    if (!opt.bench_json.empty()) write_json(floor_us, show_ms, peak_kb);
+    if (!opt.bench_json.empty() && !output_cut_short()) write_json(floor_us, show_ms, peak_kb);
   }
 };
 

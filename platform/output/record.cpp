@@ -3,11 +3,13 @@
 #include "platform/host/files.h"
 #include "platform/host/process.h"
 #include "platform/host/signals.h"
+#include "platform/output/failure.h"
 #include "platform/output/record_encoder.h"
 #include "platform/output/record_format.h"
 #include "platform/run/exit.h"
 #include "platform/run/sink.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -42,7 +44,7 @@ struct record_sink : frame_sink {
     host_ignore_broken_pipe();  // a dead encoder shows as a write error
     if (video_format) start_video();
     if (sound_format && !sound_alone.start(pcm_input(), sound_options(*sound_format, what.sound), 1 << 16))
-      cannot_start(what.sound, "can't start ffmpeg");
+      cannot_start(what.sound, why_not_started(sound_alone));
   }
 
   const record_format* pick_video() {
@@ -80,23 +82,29 @@ struct record_sink : frame_sink {
     std::vector<std::string> codec = record_video_options(*video_format, what.scale);
     out.insert(out.end(), codec.begin(), codec.end());
     out.insert(out.end(), {"-f", video_format->muxer, file_url(video_tmp)});
-    if (!video.start(in, out, converted.bytes.size()) ||
-        !sound.start(pcm_input(), sound_options(*video_format, audio_tmp), 1 << 16))
-      cannot_start(what.video, "can't start ffmpeg");
+    if (!video.start(in, out, converted.bytes.size())) cannot_start(what.video, why_not_started(video));
+    if (!sound.start(pcm_input(), sound_options(*video_format, audio_tmp), 1 << 16))
+      cannot_start(what.video, why_not_started(sound));
+  }
+
+  static const char* why_not_started(const record_encoder& e) {
+    return e.spawn_error == ENOMEM ? nullptr : "can't start ffmpeg";
   }
 
   // Nothing has run yet: better to stop than to play the whole show for a
-  // recording that can't be made.
+  // recording that can't be made. Null why: there was no memory to start
+  // the encoder, which ends the run as running out of memory does.
   [[noreturn]] void cannot_start(const std::string& path, const char* why) {
-    std::fprintf(stderr, "quillon: can't record %s: %s\n", path.c_str(), why);
+    if (why) std::fprintf(stderr, "quillon: can't record %s: %s\n", path.c_str(), why);
     for (record_encoder* e : {&video, &sound, &sound_alone}) e->finish();
     remove_temporaries();
+    if (!why) sys_out_of_memory();
     sys_exit(2);
   }
 
   void remove_temporaries() {
-    if (!video_tmp.empty()) std::remove(video_tmp.c_str());
-    if (!audio_tmp.empty()) std::remove(audio_tmp.c_str());
+    if (!video_tmp.empty()) host_remove_regular(video_tmp.c_str());
+    if (!audio_tmp.empty()) host_remove_regular(audio_tmp.c_str());
   }
 
   // The first failure is the one reported; the recording stops there, and
@@ -111,7 +119,7 @@ struct record_sink : frame_sink {
   // One frame of video (the last one) and its share of the sound.
   void emit() {
     if (failed) return;
-    if (video_format && !video.write(converted.bytes.data(), converted.bytes.size())) {
+    if (video_format && !video.feed(converted.bytes.data(), converted.bytes.size())) {
       fail(what.video, "ffmpeg stopped taking frames");
       return;
     }
@@ -122,8 +130,8 @@ struct record_sink : frame_sink {
     audio.render(samples.data(), n);
     audio_frames = target;
     size_t bytes = n * 2 * sizeof(int16_t);
-    if (video_format && !sound.write(samples.data(), bytes)) fail(what.video, "ffmpeg stopped taking the sound");
-    if (sound_format && !sound_alone.write(samples.data(), bytes)) fail(what.sound, "ffmpeg stopped taking the sound");
+    if (video_format && !sound.feed(samples.data(), bytes)) fail(what.video, "ffmpeg stopped taking the sound");
+    if (sound_format && !sound_alone.feed(samples.data(), bytes)) fail(what.sound, "ffmpeg stopped taking the sound");
     if (!failed) progress(false);
   }
 
@@ -157,12 +165,17 @@ struct record_sink : frame_sink {
                                      "-c", "copy"};
     if (!std::strcmp(video_format->muxer, "mp4")) args.insert(args.end(), {"-movflags", "+faststart"});
     args.insert(args.end(), {"-f", video_format->muxer, file_url(what.video)});
-    if (!ffmpeg_run(args)) fail(what.video, "ffmpeg could not put the video and its sound together");
+    if (ffmpeg_run(args)) return;
+    fail(what.video, "ffmpeg could not put the video and its sound together");
+    host_remove_regular(what.video.c_str());  // what ffmpeg wrote of it
   }
 
   void finish(int) override {
     if (done) return;
     done = true;
+    // A run cut short records nothing: the encoders are let go, and what
+    // they wrote goes.
+    if (output_cut_short()) failed = true;
     if (!failed && frames == 0) emit();  // a run that showed nothing still gives a valid file
     if (tty && frames) progress(true), std::fputc('\n', stderr);
     bool video_ok = video.finish(), sound_ok = sound.finish(), alone_ok = sound_alone.finish();
@@ -172,9 +185,7 @@ struct record_sink : frame_sink {
     if (!failed && video_format) put_together();
     remove_temporaries();
     if (failed) {
-      // What ffmpeg wrote of them.
-      if (video_format) host_remove_regular(what.video.c_str());
-      if (sound_format) host_remove_regular(what.sound.c_str());
+      if (sound_format) output_discard(what.sound);  // what ffmpeg wrote of it
       return;
     }
     for (const std::string* p : {&what.video, &what.sound})

@@ -2,6 +2,8 @@
 
 #include "platform/host/process.h"
 
+#include <cerrno>
+
 std::vector<std::string> ffmpeg_command(const std::vector<std::string>& args) {
   std::vector<std::string> c = {"ffmpeg", "-hide_banner", "-nostdin", "-nostats", "-loglevel", "error", "-y"};
   c.insert(c.end(), args.begin(), args.end());
@@ -23,12 +25,13 @@ bool record_encoder::start(const std::vector<std::string>& input, const std::vec
   args.insert(args.end(), {"-i", "pipe:0"});
   args.insert(args.end(), output.begin(), output.end());
   pid = host_spawn(ffmpeg_command(args), fds[0]);
+  spawn_error = pid < 0 ? errno : 0;
   host_close(fds[0]);
   fd = fds[1];
   return pid >= 0;
 }
 
-bool record_encoder::write(const void* data, size_t n) { return host_write_all(fd, data, n); }
+bool record_encoder::feed(const void* data, size_t n) { return host_write_all(fd, data, n); }
 
 bool record_encoder::finish() {
   if (fd >= 0) host_close(fd);

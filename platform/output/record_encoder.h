@@ -6,11 +6,12 @@
 
 struct record_encoder {
   int pid = -1, fd = -1;
+  int spawn_error = 0;  // errno when ffmpeg could not be started
   // Starts "ffmpeg -i pipe:0" with the input options before it and the
   // output options after it, through a pipe of about `buffer` bytes; false
   // when ffmpeg can't be started.
   bool start(const std::vector<std::string>& input, const std::vector<std::string>& output, size_t buffer);
-  bool write(const void* data, size_t n);
+  bool feed(const void* data, size_t n);
   // Ends the input and waits for ffmpeg: true when it wrote its file (or
   // was never started).
   bool finish();

@@ -157,6 +157,7 @@ struct sheet_sink : frame_sink {
   }
 
   void finish(int) override {
+    if (output_cut_short()) return;  // no sheet of part of the show
     try {
       std::vector<uint8_t> img;
       int w, h;

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 uint64_t frame_hash(const uint8_t* pixels, const uint8_t* dac) {
   uint64_t h = 0xcbf29ce484222325ULL;
@@ -52,14 +53,24 @@ struct trace_sink : frame_sink {
     if (!f) return;
     FILE* g = f;
     f = nullptr;
-    if (std::fclose(g) != 0) output_failed("the trace", path, errno);
+    int closed = std::fclose(g);
+    if (output_cut_short())
+      output_discard(path);
+    else if (closed != 0)
+      output_failed("the trace", path, errno);
   }
 };
 
 // The frames asked for; at the first one that cannot be written the dumps
-// stop (that file goes, the ones before it stay).
+// stop (that file goes, the ones before it stay). A run cut short takes
+// away every frame it dumped.
 struct dump_sink : frame_sink {
   bool stopped = false;
+  std::vector<std::string> written;
+  void finish(int) override {
+    if (output_cut_short())
+      for (const std::string& p : written) output_discard(p);
+  }
   void present(const frame_info& fi) override {
     bool want = opt.dump_every ? fi.n % opt.dump_every == 0
                                : std::find(opt.dump_at.begin(), opt.dump_at.end(), fi.n) != opt.dump_at.end();
@@ -70,7 +81,9 @@ struct dump_sink : frame_sink {
     if (!write_frame_png(opt.dump_dir + name, fi.pixels, fi.dac)) {
       stopped = true;
       output_failed("the frame", opt.dump_dir + name, errno);
+      return;
     }
+    written.push_back(opt.dump_dir + name);
   }
 };
 }  // namespace

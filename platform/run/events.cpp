@@ -91,12 +91,24 @@ void events_presented() {
   paused = true;
 }
 
+// A headless run has no keyboard but its script: once the script is used
+// up, Enter is held from the next presentation on (at once when there is no
+// script), so that a setup screen the script never accepted is accepted
+// then and the run always ends.
+static bool enter_due = false;  // headless, Enter not held yet
+static long script_done_at = -1;  // the presentation that used the script up
+
 void keys_due(long presents) {
   if (!keyboard_ready) return;
   while (next_key < opt.keys.size() && opt.keys[next_key].after <= presents) {
     const key_event& k = opt.keys[next_key++];
     deliver_key(k.scancode, k.press);
   }
+  if (!enter_due || next_key < opt.keys.size()) return;
+  if (script_done_at < 0) script_done_at = presents;
+  if (opt.have_keys && presents == script_done_at) return;
+  enter_due = false;
+  deliver_key(28, true);
 }
 
 void keys_step_begins(long presents) {
@@ -114,5 +126,5 @@ void keys_step_begins(long presents) {
 
 void keys_ready(bool headless) {
   keyboard_ready = true;
-  if (headless && !opt.have_keys) deliver_key(28, true);
+  enter_due = headless;
 }

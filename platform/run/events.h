@@ -7,8 +7,10 @@
 // show presents, waits or begins a step, and while a part sets up.
 void events_pump();
 // The keyboard handler is in place; keys scripted for "before the first
-// read" are delivered. A headless run without a script accepts the setup
-// screen at once, as if Enter were held.
+// read" are delivered. A headless run holds Enter once its script is used
+// up (without a script at once; with one, from the presentation after its
+// last line), so that it accepts the setup screen and never waits for a key
+// that cannot come.
 void keys_ready(bool headless);
 // Delivers the scripted keys due after the given presentation.
 void keys_due(long presents);

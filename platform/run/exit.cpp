@@ -13,6 +13,7 @@ static bool exit_handler_installed = false;
 static bool ending = false, ended = false;
 static bool output_failed = false;
 static bool memory_reported = false;
+static bool cut_short = false;
 
 // Shuts the show down, then finishes the outputs; the exit status is decided
 // only when both are done, so that an output that fails at its end still
@@ -48,6 +49,8 @@ int sys_exit_code() { return exit_code; }
 
 bool sys_ending() { return ending; }
 
+bool sys_cut_short() { return cut_short || memory_reported; }
+
 static exit_hook on_exit_hook = nullptr;
 
 void sys_set_exit_hook(exit_hook hook) { on_exit_hook = hook; }
@@ -64,6 +67,7 @@ void sys_check_signals() {
   const char* what = nullptr;
   if (int sig = host_take_signal(&what)) {
     std::fprintf(stderr, "quillon: %s, ending the show\n", what);
+    cut_short = true;
     sys_exit(128 + sig);
   }
 }

@@ -20,6 +20,9 @@ void sys_on_exit(void (*shutdown)(int code));
 int sys_exit_code();
 // True from the moment the shutdown begins.
 bool sys_ending();
+// True when the run is being cut short: a signal ended it, or memory ran
+// out. Its outputs then leave nothing (platform/output/failure.h).
+bool sys_cut_short();
 // What closes the run's outputs after the shutdown (set by the run).
 void sys_on_exit_finish(void (*finish)(int code));
 

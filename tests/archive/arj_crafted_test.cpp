@@ -45,18 +45,26 @@ TEST(ArchiveCrafted, ForeignHostText) {
 }
 
 TEST(ArchiveCrafted, UnsupportedMembersAreReportedAndSkipped) {
+  // unpak ends with 1 for a member it skipped, but a directory entry is no
+  // member to extract (the reader says the same of it all the same).
+  const std::string volume = "unpak: DATA/A.PCX: continued in another volume (multi-volume archives are not supported), not extracted\n";
   struct Case {
     const char* what;
     void (*edit)(Member&);
     const char* message;
+    int status;
+    std::string err;  // before unpak's count
   } cases[] = {
-      {"method 7", [](Member& m) { m.method = 7; }, "Unsupported method: 7, Skipped DATA/A.PCX\n"},
-      {"version", [](Member& m) { m.arj_x_nbr = 4; }, "Unsupported version: 4, Skipped DATA/A.PCX\n"},
-      {"method 4 by arj 1", [](Member& m) { m.method = 4, m.arj_nbr = 1; }, "Unsupported method: 4, Skipped DATA/A.PCX\n"},
-      {"file type", [](Member& m) { m.file_type = 3; }, "Unsupported file type: 3, Skipped DATA/A.PCX\n"},
-      {"encrypted", [](Member& m) { m.flags = 1; }, "File is password encrypted, Skipped DATA/A.PCX\n"},
+      {"method 7", [](Member& m) { m.method = 7; }, "Unsupported method: 7, Skipped DATA/A.PCX\n", 1, ""},
+      {"version", [](Member& m) { m.arj_x_nbr = 4; }, "Unsupported version: 4, Skipped DATA/A.PCX\n", 1, ""},
+      {"method 4 by arj 1", [](Member& m) { m.method = 4, m.arj_nbr = 1; }, "Unsupported method: 4, Skipped DATA/A.PCX\n", 1, ""},
+      {"file type", [](Member& m) { m.file_type = 4; }, "Unsupported file type: 4, Skipped DATA/A.PCX\n", 1, ""},
+      {"directory", [](Member& m) { m.file_type = 3; }, "Unsupported file type: 3, Skipped DATA/A.PCX\n", 0, ""},
+      {"encrypted", [](Member& m) { m.flags = 1; }, "File is password encrypted, Skipped DATA/A.PCX\n", 1, ""},
+      {"goes on in the next volume", [](Member& m) { m.flags = 4; }, "Member continued in another volume, Skipped DATA/A.PCX\n", 1, volume},
+      {"began in the volume before", [](Member& m) { m.flags = 8; }, "Member continued in another volume, Skipped DATA/A.PCX\n", 1, volume},
       // The first failing test decides.
-      {"version first", [](Member& m) { m.arj_x_nbr = 9, m.flags = 1, m.method = 9; }, "Unsupported version: 9, Skipped DATA/A.PCX\n"},
+      {"version first", [](Member& m) { m.arj_x_nbr = 9, m.flags = 1, m.method = 9; }, "Unsupported version: 9, Skipped DATA/A.PCX\n", 1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -64,8 +72,9 @@ TEST(ArchiveCrafted, UnsupportedMembersAreReportedAndSkipped) {
     bad.entry_pos = 5;
     c.edit(bad);
     Extraction x({bad, stored("next.txt", "next")});
-    EXPECT_EQ(x.r.status, 1);  // unpak: a member was skipped
+    EXPECT_EQ(x.r.status, c.status);
     EXPECT_EQ(x.r.out, c.message);
+    EXPECT_EQ(x.r.err, c.err + (c.status ? "unpak: 1 of 2 members not extracted intact: 1 skipped, 0 damaged, 0 not written\n" : ""));
     EXPECT_EQ(list_dir(x.out.path), std::vector<std::string>{"next.txt"});
     EXPECT_EQ(x.file("next.txt"), "next");
   }
@@ -117,9 +126,9 @@ TEST(ArchiveCrafted, BadNamesAreNeverWritten) {
 }
 
 TEST(ArchiveCrafted, StoredMemberDetails) {
-  // A stored member over several 4096-byte chunks, a wrong CRC (written in
-  // full, no message from the reader; unpak says so and ends with 1), an
-  // empty member, and extracted files dated now.
+  // A stored member over several 4096-byte chunks, a wrong CRC (no message
+  // from the reader, nothing under its name; unpak says so and ends with 1),
+  // and an empty member.
   Bytes big = text_data(10000, 20);
   Member m;
   m.name = "big.txt";
@@ -129,12 +138,8 @@ TEST(ArchiveCrafted, StoredMemberDetails) {
   Extraction x({m, empty});
   EXPECT_EQ(x.r.status, 1);
   EXPECT_EQ(x.r.out, "");
-  EXPECT_TRUE(read_file(x.out / "big.txt") == big);
-  EXPECT_TRUE(exists(x.out / "empty"));
+  EXPECT_EQ(list_dir(x.out.path), std::vector<std::string>{"empty"});
   EXPECT_TRUE(read_file(x.out / "empty").empty());
-  struct stat st;
-  ASSERT_EQ(stat((x.out / "big.txt").c_str(), &st), 0);
-  EXPECT_LT(std::labs(long(st.st_mtime - std::time(nullptr))), 600L);
   // The listing tells the wrong CRC apart.
   RunResult l = unpak({"-l", "t.arj"}, x.work.path);
   EXPECT_EQ(l.status, 1);

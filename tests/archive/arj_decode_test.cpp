@@ -201,10 +201,6 @@ TEST(ArchiveDecode, EdgeCasesOfTheStreamFormat) {
     cases.push_back({"overlap", packed("overlap", 1, w.bw.bytes(), 11), std::string(11, 'A')});
   }
 
-  // compsize shorter than the stream: the rest reads as zero bits (a block
-  // of literal 0) and the next header follows the member's bytes.
-  cases.push_back({"short compsize", packed("short", 1, Bytes{0x00, 0x00}, 1000), std::string(1000, '\0')});
-
   // How far a member is read when its stream ends before compsize: 16 bits
   // past the last bit the decoder used. Here 54 bits of block header, no
   // bits per code: 70 bits, 9 bytes, then the next header.
@@ -301,14 +297,16 @@ TEST(ArchiveDecode, MalformedStreamsAreBadHuffmanCode) {
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.out, "\nBad Huffman code\n");
     EXPECT_EQ(r.err, std::string("unpak: malformed member data: ") + c.malformed + "\nunpak: " + (out / "bad") +
-                         " is incomplete\n");
+                         " was cut short: not written\n");
+    EXPECT_TRUE(list_dir(out.path).empty());
     EXPECT_FALSE(exists(out / "next.txt"));
   }
 }
 
-TEST(ArchiveDecode, OutputReachesTheFileInWholeDictionaries) {
-  // 30000 literals, then a broken block: what is on disk when the error
-  // ends the run is the one full dictionary of 26624 bytes.
+TEST(ArchiveDecode, MemberCutShortLeavesNothing) {
+  // 30000 literals, then a broken block: a full dictionary of 26624 bytes
+  // was written when the error ends the run, but under the member's own
+  // name nothing is there, and its partial file is gone too.
   LzhWriter w;
   LzhBlock a;
   a.c_single = 'A', a.p_single = 0, a.blocksize = 30000;
@@ -316,8 +314,56 @@ TEST(ArchiveDecode, OutputReachesTheFileInWholeDictionaries) {
   w.bw.put(100, 16);
   w.bw.put(20, 5);  // a code-length count above its alphabet
   TempDir out;
-  RunResult r = extract({packed("partial", 1, w.bw.bytes(), 40000)}, out);
+  RunResult r = extract({stored("first", "whole"), packed("partial", 1, w.bw.bytes(), 40000)}, out);
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.out, "\nBad Huffman code\n");
-  EXPECT_EQ(bytes_str(read_file(out / "partial")), std::string(26624, 'A'));
+  EXPECT_EQ(list_dir(out.path), std::vector<std::string>{"first"});
+}
+
+TEST(ArchiveDecode, OutputIsBoundedByTheInput) {
+  // Members that claim two billion bytes from a few: the decoder stops as
+  // soon as a code takes a bit the member does not hold (behind compsize),
+  // or that the file does not hold (compsize past the end of the archive).
+  // Each archive is under 200 bytes; nothing is written.
+  auto block = [](char c, unsigned size) {
+    LzhWriter w;
+    LzhBlock b;
+    b.c_single = c, b.p_single = 0, b.blocksize = size;
+    w.start(b);
+    return w.bw.bytes();
+  };
+  FastWriter f;
+  for (char c : std::string("abc")) f.literal(uint8_t(c));
+  const std::string past_member = "unpak: malformed member data: data past the member's end\n";
+  struct Case {
+    const char* what;
+    Member m;
+    const char* out;
+    std::string err;
+  } cases[] = {
+      {"method 1, one short block", packed("huge", 1, block('A', 5), 2000000000), "\nBad Huffman code\n", past_member},
+      {"method 1, two bytes", packed("huge", 1, Bytes{0x00, 0x00}, 1000), "\nBad Huffman code\n", past_member},
+      {"method 4, three literals", packed("huge", 4, f.bw.bytes(), 2000000000), "\nBad Huffman code\n", past_member},
+      {"compsize past the file's end",
+       [&] {
+         Member m = packed("huge", 1, block('A', 5), 2000000000);
+         m.compsize = 1000000;
+         return m;
+       }(),
+       "\nCan't read file or unexpected end of file\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir work, out;
+    Bytes arc = archive({c.m});
+    // The member with the wrong compsize is the archive's last bytes.
+    if (c.m.compsize > 0) arc.resize(arc.size() - 4);
+    ASSERT_LT(arc.size(), 200u);
+    write_file(work / "t.arj", arc);
+    UnpakRun r = unpak_err({"t.arj", out.path}, work.path);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err + "unpak: " + (out / "huge") + " was cut short: not written\n");
+    EXPECT_TRUE(list_dir(out.path).empty());
+  }
 }

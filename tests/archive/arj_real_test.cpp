@@ -2,6 +2,7 @@
 // byte with their originals.
 #include "arj_fixture.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,4 +177,65 @@ TEST(ArchiveReal, WhatIsAlreadyThereIsLeftAlone) {
   ASSERT_EQ(lstat((out / "b.txt").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_TRUE(read_file(out / "c.txt") == c);
+}
+
+// A member split across volumes (arj a -v100k): its first piece alone is
+// not the file, so it is refused by name, and the listing says so too.
+TEST(ArchiveReal, MultiVolumeMemberIsRefused) {
+  TempDir work;
+  write_file(work / "big.bin", noise(400000, 17));
+  arj({"a", "-v100k", "vol.arj", "big.bin"}, work.path);
+  ASSERT_TRUE(exists(work / "vol.a01"));
+
+  TempDir out;
+  RunResult r = unpak({work / "vol.arj", out.path}, work.path);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "Member continued in another volume, Skipped big.bin\n");
+  EXPECT_EQ(r.err,
+            "unpak: big.bin: continued in another volume (multi-volume archives are not supported), not extracted\n"
+            "unpak: 1 of 1 members not extracted intact: 1 skipped, 0 damaged, 0 not written\n");
+  EXPECT_TRUE(list_dir(out.path).empty());
+
+  RunResult l = unpak({"-l", work / "vol.arj"}, work.path);
+  EXPECT_EQ(l.status, 1);
+  EXPECT_NE(l.out.find("not checked: Member continued in another volume"), std::string::npos) << l.out;
+}
+
+// Directory entries (arj a -a1 -r) are no failure of the tool: members go
+// under their bare names, so there is nothing to make for them. Every file
+// gets its member's modification time, the one arj x gives it.
+TEST(ArchiveReal, DirectoryEntriesAndModificationTimes) {
+  TempDir work;
+  std::filesystem::create_directories(work / "src/one");
+  std::filesystem::create_directories(work / "src/two");
+  write_file(work / "src/one/a.txt", text_data(3000, 18));
+  write_file(work / "src/two/b.txt", text_data(4000, 19));
+  const std::pair<const char*, time_t> stamps[] = {{"src/one/a.txt", 1551675968}, {"src/two/b.txt", 946684799}};
+  for (const auto& [name, when] : stamps) {
+    struct timespec t[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (work / name).c_str(), t, 0), 0);
+  }
+  arj({"a", "-a1", "-r", "-m1", "dirs.arj", "src"}, work.path);
+
+  TempDir out, peer;
+  RunResult r = unpak({work / "dirs.arj", out.path}, work.path);
+  EXPECT_EQ(r.status, 0);
+  // The reader's line for each, in the order arj found them.
+  for (const char* d : {"src/one", "src/two"})
+    EXPECT_NE(r.out.find(std::string("Unsupported file type: 3, Skipped ") + d + "\n"), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(list_dir(out.path), (std::vector<std::string>{"a.txt", "b.txt"}));
+  RunResult l = unpak({"-l", work / "dirs.arj"}, work.path);
+  EXPECT_EQ(l.status, 0) << l.out << l.err;
+
+  arj({"x", work / "dirs.arj"}, peer.path);
+  for (const auto& [name, when] : stamps) {
+    std::string bare = std::filesystem::path(name).filename();
+    struct stat ours, theirs;
+    ASSERT_EQ(stat((out / bare).c_str(), &ours), 0);
+    ASSERT_EQ(stat((peer / name).c_str(), &theirs), 0);
+    EXPECT_EQ(ours.st_mtime, when) << bare;
+    EXPECT_EQ(ours.st_mtime, theirs.st_mtime) << bare;
+  }
 }

@@ -73,11 +73,11 @@ TEST(Unpak, MembersNotExtractedIntactAreNamedAndCounted) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "File is password encrypted, Skipped secret.txt\n");
   EXPECT_EQ(r.err, "unpak: " + (out / "present.txt") + " is already there, left alone\n" +
-                       "unpak: " + (out / "damaged.bin") + ": CRC error, the data written is damaged\n" +
+                       "unpak: " + (out / "damaged.bin") + ": CRC error, not written\n" +
                        "unpak: 3 of 4 members not extracted intact: 2 skipped, 1 damaged, 0 not written\n");
   EXPECT_TRUE(read_file(out / "good.txt") == good);
   EXPECT_EQ(bytes_str(read_file(out / "present.txt")), "mine");
-  EXPECT_TRUE(read_file(out / "damaged.bin") == damaged);  // written in full all the same
+  EXPECT_FALSE(exists(out / "damaged.bin"));
   EXPECT_FALSE(exists(out / "secret.txt"));
 
   // The listing checks the same and says so the same way.

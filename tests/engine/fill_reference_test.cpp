@@ -13,10 +13,10 @@
 #include <random>
 #include <vector>
 
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/fill_wave.h"
 #include "engine/i32math.h"
+#include "gfx/font.h"
 #include "tests/engine/page.h"
 
 using namespace enginetest;

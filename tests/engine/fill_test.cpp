@@ -7,10 +7,10 @@
 #include <functional>
 #include <vector>
 
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/fill_core.h"
 #include "engine/pipeline.h"
+#include "gfx/font.h"
 #include "tests/engine/page.h"
 
 using namespace enginetest;

@@ -16,9 +16,9 @@
 #include <functional>
 #include <vector>
 
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
+#include "gfx/font.h"
 #include "tests/engine/page.h"
 
 using namespace enginetest;

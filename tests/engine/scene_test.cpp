@@ -13,10 +13,10 @@
 #include <string>
 
 #include "driver/demo.h"
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
 #include "engine/pipeline.h"
+#include "gfx/font.h"
 #include "tests/engine/page.h"
 #include "tests/support/files.h"
 #include "tests/support/restore.h"

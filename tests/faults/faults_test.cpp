@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, DataFile, testing::ValuesIn(data_cases), [](con
   return n;
 });
 
-// ---- Members: missing from the archive, or planted empty or cut short -----
+// ---- Members: missing from the archive, or empty or cut short in it --------
 
 struct MemberCase {
   std::string name, mode;  // missing, empty, half
@@ -92,17 +92,20 @@ TEST_P(Member, EndsCleanly) {
   const MemberCase& c = GetParam();
   Scene s;
   bool mesh = c.name.rfind("zorbel.", 0) == 0;
-  std::string planted = c.mode == "empty" ? "" : s.original(c.name).substr(0, s.original(c.name).size() / 2);
-  if (c.mode == "missing") {
-    arjtest::arj({"d", "quillon.pak", c.name}, s.data);
+  arjtest::arj({"d", "quillon.pak", c.name}, s.data);
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  if (c.mode != "missing") {
+    // The member packed again (by arj), empty or with its first half.
+    std::string whole = s.original(c.name), src = s.work + "/member";
+    fs::create_directory(src);
+    spit(src + "/" + c.name, c.mode == "empty" ? "" : whole.substr(0, whole.size() / 2));
+    arjtest::arj({"a", s.data + "/quillon.pak", c.name}, src);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
-  } else {
-    // A file already there is left alone and is what the part reads.
-    spit(s.temp + "/" + c.name, planted);
+    fs::remove_all(src);
   }
   Outcome o = s.run({});
   if (c.mode == "missing") {
-    std::string where = s.temp + "/" + c.name;
+    std::string where = s.temp + "/quillon-*/" + c.name;
     expect_clean_end(s, o, 1, mesh ? "quillon: mesh file " + where + ": cannot be opened" : "Can't open " + where);
   } else if (mesh) {
     expect_clean_end(s, o, 1, "quillon: mesh file *: short or malformed * list");
@@ -199,6 +202,12 @@ TEST(Faults, DamagedArchive) {
 std::function<bool()> traced(const std::string& trace, const std::string& step) {
   const std::string frame_of_step = "\"part\":\"" + step + "\",\"frame\"";
   return [trace, frame_of_step] { return slurp(trace).find(frame_of_step) != std::string::npos; };
+}
+
+// Waits (up to 30 s) until the condition holds.
+void wait_until(const std::function<bool()>& holds) {
+  for (auto until = std::chrono::steady_clock::now() + 30s; !holds() && std::chrono::steady_clock::now() < until;)
+    std::this_thread::sleep_for(1ms);
 }
 
 // The hashes of the two still pictures' first frames.
@@ -300,9 +309,7 @@ TEST(Faults, SharedTemp) {
     b.tag = "b";
     b.args = {"--keys", s.work + "/esc", "--fps", c.second_fps};
     Running ra = s.start(a);
-    auto playing = traced(s.trace_of(a), "Intro");
-    for (auto until = std::chrono::steady_clock::now() + 30s; !playing() && std::chrono::steady_clock::now() < until;)
-      std::this_thread::sleep_for(1ms);
+    wait_until(traced(s.trace_of(a), "Intro"));
     Running rb = s.start(b);
     Outcome oa = s.wait(ra), ob = s.wait(rb);
     expect_clean_end(s, oa, 0, "");
@@ -331,7 +338,7 @@ TEST(Faults, TempUnusable) {
       {s.work + "/outside", "Not a directory"},
       {unwritable, "*"},
       {s.work + "/" + std::string(300, 'x'), "File name too long"},
-      {s.work + "/" + std::string(5000, 'y'), "name too long"},
+      {s.work + "/" + std::string(5000, 'y'), "File name too long"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.temp.substr(0, 80));
@@ -344,57 +351,89 @@ TEST(Faults, TempUnusable) {
   }
 }
 
-// Files and links already there under members' names are left alone; a file
-// is what the show reads, a link is never written through.
-TEST(Faults, TempHoldsMemberNames) {
+// Whatever lies in TEMP is neither read, written nor deleted: files, links,
+// a FIFO and a directory under members' names, the lock file of an earlier
+// version of the program listing the user's own files (without a final
+// line feed, and one of 20 MB), a file the user saved after a killed run.
+// The show plays its own members, and TEMP ends exactly as it was.
+TEST(Faults, TempHoldsPlantedFiles) {
   NEED_DATA();
-  {
+  const std::string big_lock = [] {
+    std::string l;
+    while (l.size() < 20000000) l += "a\n";
+    return l;
+  }();
+  const struct {
+    const char* what;
+    const char* lock;  // what .quillon.lock lists; null: no lock file
+  } cases[] = {
+      {"names of members and the user's own files", "holiday.pcx\ntitle.pcx\nzorbel.1\ntex.pcx\nbump.pcx"},
+      {"a lock file of 20 MB", nullptr},
+      {"no lock file", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     Scene s;
     fs::create_directory(s.work + "/outside");
     spit(s.work + "/outside/other.pcx", s.original("tex1.pcx"));
-    fs::create_symlink(s.work + "/outside/other.pcx", s.temp + "/tex.pcx");
-    // The first still picture shows the second one's file.
+    spit(s.temp + "/holiday.pcx", "mine");
+    spit(s.temp + "/title.pcx", s.original("screen2.pcx"));
     spit(s.temp + "/screen1.pcx", s.original("screen2.pcx"));
+    fs::create_symlink(s.work + "/outside/other.pcx", s.temp + "/tex.pcx");
+    fs::create_symlink(s.work + "/outside/absent", s.temp + "/bump.pcx");
+    ASSERT_EQ(mkfifo((s.temp + "/zorbel.1").c_str(), 0644), 0);
+    fs::create_directory(s.temp + "/zorbel.2");
+    if (!c.lock || *c.lock) spit(s.temp + "/.quillon.lock", c.lock ? c.lock : big_lock);
+    s.freeze();
     Outcome o = s.run({});
     expect_clean_end(s, o, 0, "");
     EXPECT_EQ(slurp(s.work + "/outside/other.pcx"), s.original("tex1.pcx"));
+    EXPECT_FALSE(fs::exists(s.work + "/outside/absent"));
     ASSERT_EQ(stills(o).size(), 2u);
-    EXPECT_EQ(stills(o)[0], stills(o)[1]);
-  }
-  {
-    // A link to nowhere: the member is not created at its target, and the
-    // part that needs it cannot open it.
-    Scene s;
-    fs::create_directory(s.work + "/outside");
-    fs::create_symlink(s.work + "/outside/absent", s.temp + "/zorbel.1");
-    Outcome o = s.run({});
-    expect_clean_end(s, o, 1, "quillon: mesh file */zorbel.1: cannot be opened");
-    EXPECT_TRUE(fs::is_empty(s.work + "/outside"));
+    EXPECT_NE(stills(o)[0], stills(o)[1]) << "the planted picture was shown";
   }
 }
 
-// A FIFO or a directory under a member's name is left alone too, and the
-// part that needs the member cannot open it; nothing waits for a writer.
-TEST(Faults, TempHoldsSpecialFiles) {
+// A run killed outright (SIGKILL) leaves its private directory; the next run
+// of the same user removes it, and only it: a directory of that name that
+// no run made stays, and so does the directory of a run still playing.
+TEST(Faults, KilledRunsDirectoryGoesAtTheNextStart) {
   NEED_DATA();
-  const struct {
-    const char *name, *kind, *err;
-  } cases[] = {
-      {"zorbel.1", "fifo", "quillon: mesh file */zorbel.1: cannot be opened"},
-      {"screen1.pcx", "fifo", "Can't open */screen1.pcx"},
-      {"zorbel.1", "dir", "quillon: mesh file */zorbel.1: cannot be opened"},
+  Scene s;
+  fs::create_directory(s.temp + "/quillon-AbC123");
+  spit(s.temp + "/quillon-AbC123/notes.txt", "not a run's");
+  auto private_dirs = [&] {
+    std::vector<std::string> v;
+    for (const auto& e : fs::directory_iterator(s.temp))
+      if (e.path().filename() != "quillon-AbC123") v.push_back(e.path().filename());
+    return v;
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.kind) + " " + c.name);
-    Scene s;
-    std::string path = s.temp + "/" + c.name;
-    if (std::string(c.kind) == "fifo")
-      ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-    else
-      fs::create_directory(path);
-    Outcome o = s.run({});
-    expect_clean_end(s, o, 1, c.err);
-  }
+  Launch killed;
+  killed.tag = "killed";
+  killed.args = {"--keys", s.work + "/esc", "--fps", "300"};
+  Running rk = s.start(killed);
+  wait_until(traced(s.trace_of(killed), "Intro"));
+  ASSERT_EQ(kill(rk.pid, SIGKILL), 0);
+  int st = 0;
+  waitpid(rk.pid, &st, 0);
+  ASSERT_EQ(private_dirs().size(), 1u) << "the killed run's directory";
+  const std::string left = private_dirs()[0];
+
+  Launch playing_run;
+  playing_run.tag = "live";
+  playing_run.args = {"--keys", s.work + "/esc", "--fps", "300"};
+  Running live = s.start(playing_run);
+  wait_until(traced(s.trace_of(playing_run), "Intro"));
+  EXPECT_EQ(private_dirs().size(), 1u) << "the killed run's directory went, the live one's is there";
+  EXPECT_NE(private_dirs()[0], left);
+
+  Outcome next = s.run({});
+  Outcome lo = s.wait(live);
+  EXPECT_EQ(next.code, 0) << next.err;
+  EXPECT_EQ(lo.code, 0) << lo.err;
+  EXPECT_EQ(lo.trace, next.trace) << "the live run played to its end";
+  EXPECT_TRUE(private_dirs().empty());
+  EXPECT_EQ(slurp(s.temp + "/quillon-AbC123/notes.txt"), "not a run's");
 }
 
 TEST(Faults, DiskFullDuringExtraction) {
@@ -446,14 +485,6 @@ TEST(Faults, ReadOnlyData) {
 
 // ---- Interruptions -------------------------------------------------------------
 
-// The last step the trace saw begin: its "part" events close each step.
-std::string last_step(const Outcome& o) {
-  std::string step;
-  for (const std::string& l : o.trace)
-    if (support::field(l, "ev") == "part") step = support::field(l, "part");
-  return step;
-}
-
 TEST(Faults, Signals) {
   NEED_DATA();
   for (int sig : {SIGINT, SIGTERM, SIGQUIT}) {
@@ -487,9 +518,37 @@ TEST(Faults, Signals) {
       l.signal_when = traced(s.work + "/trace", m.step);
       Outcome o = s.run(l);
       expect_clean_end(s, o, 128 + sig, line);
-      EXPECT_EQ(last_step(o), m.step);
+      EXPECT_TRUE(o.trace.empty()) << "a run cut short leaves its trace";
     }
   }
+}
+
+// A headless run never waits for a key that cannot come: a script that
+// never accepts the setup screen is used up, and then Enter is held as in a
+// run without a script. (The run starts at the last part, so the test is
+// quick; the setup screen runs unseen all the same.)
+TEST(Faults, ScriptThatNeverAcceptsTheSetupEnds) {
+  NEED_DATA();
+  const struct {
+    const char *what, *script;
+  } cases[] = {
+      {"empty", ""},
+      {"comments only", "# no keys\n\n"},
+      {"a key that changes a setting", "0 press up\n3 release up\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene s;
+    spit(s.work + "/keys", c.script);
+    Launch l;
+    l.args = {"--keys", s.work + "/keys", "--part", "EndPart"};
+    Outcome o = s.run(l);
+    expect_clean_end(s, o, 0, "");
+  }
+  Scene s;
+  Launch l;
+  l.args = {"--keys", "/dev/null", "--part", "EndPart"};
+  expect_clean_end(s, s.run(l), 0, "");
 }
 
 // A hang-up the parent set to be ignored (nohup) does not end the show: it
@@ -534,7 +593,8 @@ TEST(Faults, OutOfMemory) {
   const std::string sheet = s.work + "/outputs/sheet.png";
   const std::string show_ended = "{\"ev\":\"exit\",\"code\":0}";
   // The run's verdict: 0 played in full, 1 ended by the show, 2 ended after
-  // it (the sheet), -1 not loaded.
+  // it (the sheet), -1 not loaded. A run that ended during the show was cut
+  // short: it leaves no output at all (no sheet, no trace of part of it).
   auto run = [&](rlim_t kb) {
     SCOPED_TRACE("address space " + std::to_string(kb) + " KB");
     Launch l;
@@ -544,8 +604,9 @@ TEST(Faults, OutOfMemory) {
     if (o.code == 127) return -1;  // the loader could not map a library
     bool played = o.code == 0, after = !o.trace.empty() && o.trace.back() == show_ended;
     expect_clean_end(s, o, played ? 0 : 1, played ? "" : "quillon: out of memory", after ? 0 : -1);
-    if (played) {
-      EXPECT_TRUE(fs::exists(sheet));
+    EXPECT_EQ(fs::exists(sheet), played);
+    if (!played && !after) {
+      EXPECT_TRUE(o.trace.empty()) << "the trace of a run cut short is left";
     }
     fs::remove(sheet);
     return played ? 0 : after ? 2 : 1;

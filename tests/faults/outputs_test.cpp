@@ -175,6 +175,75 @@ TEST(Faults, BadOptionValues) {
   }
 }
 
+// Every output's place is checked before anything starts: one that cannot
+// take its file is a usage error (exit 2), as for the trace and the dumps,
+// not a failure after the whole show.
+TEST(Faults, OutputPlacesAreCheckedAtStart) {
+  NEED_DATA();
+  Scene s;
+  fs::create_directory(s.work + "/outputs");
+  const std::string long_name = s.work + "/outputs/" + std::string(100000, 'n');
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"--sheet", "/"}, "quillon: can't write the contact sheet /: Is a directory"},
+      {{"--sheet", long_name}, "quillon: can't write the contact sheet " + long_name + ": File name too long"},
+      {{"--sheet", "@/outputs/none/s.png"}, "quillon: can't write the contact sheet */outputs/none/s.png: No such file or directory"},
+      {{"--bench", "--bench-json", "/"}, "quillon: can't write the benchmark figures /: Is a directory"},
+      {{"--record", "/"}, "quillon: can't record /: Is a directory"},
+      {{"--trace", "/"}, "quillon: can't write trace /: Is a directory"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(!a.empty() && a[0] == '@' ? s.work + a.substr(1) : a);
+    SCOPED_TRACE(args[0] + " " + args.back().substr(0, 60));
+    Launch l;
+    l.args = args;
+    Outcome o = s.run(l);
+    expect_clean_end(s, o, 2, c.err);
+    EXPECT_EQ(o.out, "") << "the show began";
+    EXPECT_TRUE(fs::is_empty(s.work + "/outputs"));
+  }
+}
+
+// A run cut short (a signal, or no memory to start the encoder) leaves no
+// output at all, not even part of one, and says so in one line.
+TEST(Faults, RunCutShortLeavesNoOutput) {
+  NEED_DATA();
+  Scene s;
+  const std::string out = s.work + "/outputs";
+  fs::create_directory(out);
+  fs::create_directory(out + "/frames");
+  Launch l;
+  l.tag = "all";
+  l.args = {"--keys",  s.work + "/esc", "--fps", "300", "--sheet", out + "/s.png", "--dump", out + "/frames",
+            "--dump-every", "20", "--bench", "--bench-json", out + "/b.json", "--record", out + "/r.mp4"};
+  l.signal = SIGTERM;
+  auto dumped = [out] { return fs::exists(out + "/frames/000040.png"); };
+  l.signal_when = dumped;
+  Outcome o = s.run(l);
+  // The recorder's progress lines aside, one line.
+  std::string err;
+  for (const std::string& line : support::read_lines(s.work + "/stderrall.txt"))
+    if (line.rfind("recording ", 0) != 0) err += line + "\n";
+  o.err = err;
+  expect_clean_end(s, o, 128 + SIGTERM, "quillon: terminated, ending the show");
+  EXPECT_TRUE(o.trace.empty()) << "the trace of a run cut short is left";
+  EXPECT_TRUE(fs::is_empty(out + "/frames")) << "dumped frames are left";
+  fs::remove(out + "/frames");
+  EXPECT_TRUE(fs::is_empty(out)) << "a partial output is left";
+
+  // posix_spawnp fails for memory: out of memory (exit 1), in one line.
+  Launch spawn;
+  spawn.args = {"--keys", s.work + "/esc", "--record", out + "/r.mp4"};
+  spawn.env = {{"LD_PRELOAD", SPAWN_NO_MEMORY}, {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+  o = s.run(spawn);
+  expect_clean_end(s, o, 1, "quillon: out of memory");
+  EXPECT_EQ(o.out, "") << "the show began";
+  EXPECT_TRUE(fs::is_empty(out));
+}
+
 // The lines of a key script take effect in the order of their numbers: a
 // script written backwards plays as the same script in order.
 TEST(Faults, KeyScriptOrder) {

@@ -9,9 +9,9 @@
 #include "driver/demo.h"
 #include "engine/i32math.h"
 #include "engine/pipeline.h"
-#include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
+#include "gfx/pcx.h"
 #include "platform/run/exit.h"
 
 namespace fuzz {

@@ -1,9 +1,9 @@
 // The bitmap font (built from a font picture made here) and the line and
 // circle helpers on buf.
-#include "driver/font.h"
+#include "font_fixture.h"
+#include "gfx/font.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
-#include "font_fixture.h"
 #include "pcx_files.h"
 #include "platform/machine/dos.h"
 

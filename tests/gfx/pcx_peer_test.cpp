@@ -1,8 +1,8 @@
 // The PCX reader against pictures written by real programs: Pillow and
 // ImageMagick write the files, and the pixels and palette each program reads
 // back from its own file are what the reader must produce.
-#include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
+#include "gfx/pcx.h"
 #include "pcx_files.h"
 
 #include <gtest/gtest.h>

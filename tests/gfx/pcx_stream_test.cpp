@@ -1,39 +1,20 @@
-// The PCX reader's fast paths against the decoding rules taken one code at a
-// time: random code streams of every mix (single pixels only, escaped values,
-// short and long runs, runs of length 0, runs over the row end), picture
-// widths around the reader's block sizes, and streams longer than its input
-// chunk, decoded into a page wider and taller than the picture.
-#include "gfx/gfx_tool.h"
+// The PCX reader's fast row decoders against its plain one, which takes the
+// rule one code at a time: random code streams of every mix (single pixels
+// only, escaped values, short and long runs, runs of length 0, runs over the
+// row end), picture widths around the reader's block sizes, and streams
+// longer than its input chunk, decoded into a page wider and taller than the
+// picture.
 #include "gfx/gfxengin.h"
+#include "gfx/pcx.h"
 #include "page0.h"
 #include "pcx_files.h"
+#include "tests/support/restore.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 using namespace pcxtest;
-
-namespace {
-
-// The rules one code at a time: rows 0..ymax, columns from 0 while
-// x <= xmax, a run written whole even past the row's end.
-void reference(const bytes& data, int xmax, int ymax, bytes& page, int xs) {
-  size_t at = 0;
-  for (int y = 0; y <= ymax; ++y)
-    for (int x = 0; x <= xmax;) {
-      uint8_t b = data[at++], v = b;
-      int n = 1;
-      if (b >= 0xC0) {
-        v = data[at++];
-        n = (b & 0x3F) ? (b & 0x3F) : 1;
-      }
-      for (int k = 0; k < n; ++k) page[size_t(y) * xs + x + k] = v;
-      x += n;
-    }
-}
-
-}  // namespace
 
 TEST(PcxStream, FastPathsFollowTheRules) {
   std::mt19937 rnd(20261222);
@@ -66,19 +47,18 @@ TEST(PcxStream, FastPathsFollowTheRules) {
           data.push_back(uint8_t(rnd() % 0xC0));
         }
       }
-      bytes want(size_t(xs) * ys + 16, 0xEE);
-      reference(data, w - 1, rows - 1, want, xs);
-
       write_file(path, pcx_file(w - 1, rows - 1, data));
-      // With the byte shuffle where the processor has it, and without.
-      const bool shuffle = pcx_shuffle;
-      for (bool use : {shuffle, false}) {
+      const auto decode = [&](bool plain, bool shuffle) {
+        support::Restore<bool> keep_plain(pcx_plain, plain), keep_shuffle(pcx_shuffle, shuffle && pcx_shuffle);
         bytes page(size_t(xs) * ys + 16, 0xEE);
         borrowed.lend(page.data(), xs, ys);
-        pcx_shuffle = use;
         GFX_loadpcx(path.c_str(), pal);
-        pcx_shuffle = shuffle;
-        ASSERT_EQ(page, want) << "width " << w << ", runs " << m.runs << " kind " << m.kind << " shuffle " << use;
-      }
+        return page;
+      };
+      const bytes want = decode(true, false);
+      // With the byte shuffle where the processor has it, and without.
+      for (bool shuffle : {true, false})
+        ASSERT_EQ(decode(false, shuffle), want)
+            << "width " << w << ", runs " << m.runs << " kind " << m.kind << " shuffle " << shuffle;
     }
 }

@@ -1,8 +1,8 @@
 // The PCX reader on files built byte by byte: the decoding rules, the
 // palette, and files whose header promises more than the file or the page
 // holds.
-#include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
+#include "gfx/pcx.h"
 #include "page0.h"
 #include "pcx_files.h"
 

@@ -1,7 +1,7 @@
 // Transparent pictures: the run-length encoding of a grab and drawing over a
 // background.
-#include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
+#include "gfx/picture.h"
 
 #include <gtest/gtest.h>
 

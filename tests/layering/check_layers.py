@@ -16,8 +16,10 @@ RULES is a Markdown file whose section between the lines
 A folder is a directory of ROOT holding sources; its subfolders are folders
 of their own. Every file under a listed folder is checked:
 
-  * each #include "x/y.h" names a file of the same folder, of a folder it may
-    include from, or is a named upward include;
+  * each #include "x/y.h" or <x/y.h> that names a file of the tree (against
+    ROOT, or for "y.h" beside the including file) names a file of the same
+    folder, of a folder it may include from, or is a named upward include;
+    an include with ".." in its path, or through a macro, is refused;
   * the allowed graph has no cycle; no header reaches itself through the
     includes; and in the "units" folders a source and its header are one
     module (a.cpp with a.h) and no module reaches itself through the
@@ -48,9 +50,14 @@ HOST_CALLS = re.compile(
     r"(?<![\w.>])(?:::)?(?:getenv|setenv|unsetenv|putenv|popen|fork|execv\w*|execl\w*|chdir|readlink|"
     r"mkdtemp|mkstemp|mkostemp|access|stat|fstat|lstat|isatty|dup|dup2|pipe|pipe2|waitpid|kill|"
     r"sigaction|signal|getrusage|sleep|usleep|nanosleep|opendir|readdir|open|close|read|write|"
-    r"posix_spawn\w*)\s*\(")
+    r"posix_spawn\w*|"
+    # The C library's own ways into the file system and the processes.
+    r"remove|rename|system|tmpnam|tmpfile|mkdir|rmdir|unlink|getcwd|chmod|chown|link|symlink|"
+    r"truncate|ftruncate|realpath|getpid|raise)\s*\(")
 
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"]+)[>"]', re.M)
+# An #include whose name is not written out: a macro chooses the file.
+MACRO_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include(?![\w<"])[ \t]*([^\s<"].*)$', re.M)
 
 
 def read_rules(path):
@@ -95,6 +102,44 @@ def declares(code, at):
     type name stands before it ("int read(char*, int)")."""
     m = re.search(r"(\w+)\s*$", code[:at])
     return bool(m) and m.group(1) not in CALL_KEYWORDS
+
+
+def commas(code, paren):
+    """How many commas separate the arguments of the call whose "(" stands
+    at paren."""
+    depth, count = 0, 0
+    for ch in code[paren:]:
+        if ch in "([{":
+            depth += 1
+        elif ch in ")]}":
+            depth -= 1
+            if depth == 0:
+                break
+        elif depth == 1 and ch == ",":
+            count += 1
+    return count
+
+
+def is_host_call(code, m):
+    """Whether the name and "(" at m call the system: not a declaration of
+    the program's own, and not std::remove(first, last, value), the
+    algorithm that shares the C library's name."""
+    if declares(code, m.start()):
+        return False
+    if m.group(0).lstrip(":").startswith("remove"):
+        return commas(code, m.end() - 1) == 0
+    return True
+
+
+def resolve(root, rel, kind, name):
+    """The tree's file an include names, relative to ROOT, or None when it
+    names none (a system or generated header)."""
+    if kind == '"' and os.path.isfile(os.path.join(root, os.path.dirname(rel), name)) and \
+            not os.path.isfile(os.path.join(root, name)):
+        return os.path.normpath(os.path.join(os.path.dirname(rel), name)).replace(os.sep, "/")
+    if os.path.isfile(os.path.join(root, name)):
+        return name
+    return None
 
 
 def folder_of(rel, folders):
@@ -172,15 +217,22 @@ def check(rules_path, root):
             units.setdefault(unit, set())
         if rel.endswith(".h"):
             headers.setdefault(rel, set())
+        stripped = strip_code(text)
+        for m in MACRO_INCLUDE.finditer(stripped):
+            line = stripped.count("\n", 0, m.start()) + 1
+            faults.append(f"{rel}:{line}: includes through the macro {m.group(1).strip()}")
         for m in INCLUDE.finditer(text):
-            kind, name = m.group(1), m.group(2)
+            kind, written = m.group(1), m.group(2)
+            shown = kind + written + (">" if kind == "<" else '"')
             line = text.count("\n", 0, m.start()) + 1
-            if kind == "<":
-                if not is_host and HOST_HEADERS.match(name):
-                    faults.append(f"{rel}:{line}: <{name}> outside the host")
+            if ".." in written.split("/"):
+                faults.append(f"{rel}:{line}: includes {shown} through ..")
                 continue
-            if not os.path.exists(os.path.join(root, name)):
-                continue  # a generated or relative header: not ours to place
+            name = resolve(root, rel, kind, written)
+            if name is None:
+                if not is_host and HOST_HEADERS.match(written):
+                    faults.append(f"{rel}:{line}: {shown} outside the host")
+                continue  # a system or generated header: not ours to place
             target = folder_of(name, folders)
             target_unit = os.path.splitext(name)[0]
             if in_units and target in unit_folders and target_unit != unit:
@@ -193,10 +245,9 @@ def check(rules_path, root):
                 continue
             faults.append(f'{rel}:{line}: includes "{name}", but {folder} may not include from {target}')
         if not is_host:
-            code = strip_code(text)
-            code = INCLUDE.sub(lambda m: " " * len(m.group(0)), code)
+            code = INCLUDE.sub(lambda m: " " * len(m.group(0)), stripped)
             found = [m for m in HOST_NAMES.finditer(code)]
-            found += [m for m in HOST_CALLS.finditer(code) if not declares(code, m.start())]
+            found += [m for m in HOST_CALLS.finditer(code) if is_host_call(code, m)]
             for m in sorted(found, key=lambda m: m.start()):
                 line = code.count("\n", 0, m.start()) + 1
                 call = m.group(0).rstrip("( \t")

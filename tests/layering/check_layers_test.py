@@ -23,16 +23,27 @@ def main():
             f.write("<!-- layers begin -->\n- `a`: `b`\n- `b`: `c`\n- `c`: `a`\n- `d`: `e`\n<!-- layers end -->\n")
         cases = [
             # The fixture: one of each fault, beside what passes (a named
-            # upward include, system calls in the host, words in comments
-            # and strings, the program's own read() and host_close()).
+            # upward include, an include beside its file, system calls in
+            # the host, words in comments and strings, the program's own
+            # read() and host_close(), the algorithm std::remove).
             (os.path.join(HERE, "fixture", "rules.md"), os.path.join(HERE, "fixture"), [
                 "high/top.cpp:3: <filesystem> outside the host",
+                'low/angle.cpp:1: includes "high/top.h", but low may not include from high',
+                'low/dots.cpp:1: includes "../high/top.h" through ..',
+                'low/dots.cpp:2: includes "low/../low/base.h" through ..',
+                "low/macro.cpp:4: includes through the macro HIGH",
+                "low/macro.cpp:5: includes through the macro HIGH",
                 "low/os.cpp:3: <unistd.h> outside the host",
                 "low/os.cpp:8: SDL_Window outside the host",
                 "low/os.cpp:21: getenv outside the host",
                 "low/os.cpp:22: SDL_Init outside the host",
                 "low/os.cpp:23: ::open outside the host",
+                "low/os.cpp:29: remove outside the host",
+                "low/os.cpp:30: rename outside the host",
+                "low/os.cpp:31: system outside the host",
+                'low/quoted.cpp:1: "SDL.h" outside the host',
                 'low/up.cpp:3: includes "high/top.h", but low may not include from high',
+                'mid/rel.cpp:1: includes "mid/inner/leaf.h", but mid may not include from mid/inner',
                 "low/sub/deep.cpp: its folder low/sub is not in the dependency graph",
                 "include cycle through low/h1.h, low/h2.h",
                 "modules that include each other: low/a, low/b",

@@ -1,10 +1,10 @@
 #include "tests/parts/harness.h"
 
 #include "driver/demo.h"
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
 #include "engine/pipeline.h"
+#include "gfx/font.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvesa.h"
 #include "input/multikey.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "driver/demo.h"
-#include "driver/font.h"
 #include "engine/fill.h"
 #include "engine/pipeline.h"
+#include "gfx/font.h"
 #include "gfx/gfxengin.h"
 #include "parts/partcalc.h"
 #include "parts/parts.h"

@@ -17,8 +17,8 @@
 
 #include <unistd.h>
 
-#include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
+#include "gfx/pcx.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/demo.h"
 #include "engine/i32math.h"
 #include "engine/pipeline.h"
 #include "platform/output/png.h"
+#include "platform/run/datadir.h"
 
 namespace {
 

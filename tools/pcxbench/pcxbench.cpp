@@ -4,8 +4,8 @@
 // one decode: "FILE MICROSECONDS".
 // pcxbench --raw FILE OUT: decodes FILE once and writes its XMax + 1 by
 // YMax + 1 pixels to OUT, row by row, for comparison with another decoder.
-#include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
+#include "gfx/pcx.h"
 
 #include <algorithm>
 #include <chrono>

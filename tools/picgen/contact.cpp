@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
-#include "gfx/gfx_tool.h"
 #include "gfx/gfxengin.h"
+#include "gfx/pcx.h"
 #include "glyphs.h"
 #include "picture.h"
 #include "platform/output/png.h"

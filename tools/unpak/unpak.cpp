@@ -4,9 +4,12 @@
 //
 // Unlike the show, which takes what it can and goes on, the tool says when
 // the result is not the archive's whole content: every member that was
-// skipped, is damaged (its data does not match its CRC) or could not be
-// written is named on standard error, with a count at the end, and the exit
-// status is 1. The reader's own messages stay on standard output.
+// skipped, is damaged (its data does not match its CRC: not written) or
+// could not be written is named on standard error, with a count at the end,
+// and the exit status is 1. The reader's own messages stay on standard
+// output. A member's file takes its name only once it is complete and
+// checked, and gets the member's date and time. Directory entries are no
+// failure: members go under their bare names, so there is nothing to make.
 #include "archive/arj.h"
 #include "archive/decode.h"
 #include "archive/environ.h"
@@ -27,7 +30,6 @@ static const char* progname = "unpak";
 
 static struct {
   int members, skipped, damaged, failed;
-  size_t finished;  // members whose file was closed
 } tally;
 
 [[noreturn]] static void leave(int status) {
@@ -36,16 +38,23 @@ static struct {
 }
 
 static void on_member(const arj::member_report& m) {
+  // The reader's line on standard output names a directory entry; it is
+  // not a member to extract.
+  if (m.what == arj::fate::unsupported && arj::directory_entry()) return;
   tally.members++;
   switch (m.what) {
     case arj::fate::written:
-      tally.finished++;
-      if (!m.crc_ok) {
-        tally.damaged++;
-        std::fprintf(stderr, "%s: %s: CRC error, the data written is damaged\n", progname, m.path);
-      }
+      break;
+    case arj::fate::damaged:
+      tally.damaged++;
+      std::fprintf(stderr, "%s: %s: CRC error, not written\n", progname, m.path);
       break;
     case arj::fate::unsupported:
+      tally.skipped++;
+      if (m.why == arj::M_VOLUME)
+        std::fprintf(stderr, "%s: %s: continued in another volume (multi-volume archives are not supported), not extracted\n",
+                     progname, arj::shown_name());
+      break;
     case arj::fate::bad_name:
       tally.skipped++;  // the reader's line on standard output names it
       break;
@@ -65,8 +74,7 @@ static void on_member(const arj::member_report& m) {
 [[noreturn]] static void on_fatal(int status) {
   std::fflush(stdout);
   if (const char* why = arj::malformed_case()) std::fprintf(stderr, "%s: malformed member data: %s\n", progname, why);
-  const auto& files = extracted_files();
-  if (files.size() > tally.finished) std::fprintf(stderr, "%s: %s is incomplete\n", progname, files.back().c_str());
+  if (const char* path = arj::member_cut_short()) std::fprintf(stderr, "%s: %s was cut short: not written\n", progname, path);
   leave(status);
 }
 
@@ -96,6 +104,7 @@ static int extract(const char* arcname, const char* dir) {
   std::string prefix = dir ? dir : "";
   if (!prefix.empty() && prefix.back() != '/') prefix += '/';
   arj::set_member_hook(on_member);
+  arj::set_keep_times(true);
   arj::extract_archive(arcname, prefix.c_str());
   int bad = tally.skipped + tally.damaged + tally.failed;
   if (bad == 0) return 0;

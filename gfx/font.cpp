@@ -1,7 +1,8 @@
-#include "driver/font.h"
+#include "gfx/font.h"
 
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"
+#include "gfx/pcx.h"
 
 #include <cstring>
 

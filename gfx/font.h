@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "gfx/gfx_tool.h"
+#include "gfx/picture.h"
 
 struct glyphrec {
   picrec pic;

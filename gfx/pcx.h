@@ -1,4 +1,4 @@
-// Pictures: the PCX reader and transparent pictures grabbed from a page.
+// The PCX reader: 256-colour pictures decoded into the draw window.
 #pragma once
 #include <cstdint>
 
@@ -12,19 +12,6 @@ int GFX_loadpcx(const char* filename, uint8_t* pal);
 // time with a byte shuffle: set at start-up where the processor has SSSE3.
 // Clearing it leaves the reader its other paths (the same pixels).
 extern bool pcx_shuffle;
-
-// A transparent picture: run-length coded, colour 0 not stored.
-struct picrec {
-  uint8_t kind;   // 4: transparent
-  uint8_t flags;
-  uint16_t w, h;
-  uint16_t reserved1, reserved2;
-  uint8_t reserved3, reserved4;
-  uint32_t size;  // bytes of data
-  void (*draw)(uint8_t* dest, int w, int h, const uint8_t* data);
-  uint8_t* data;
-};
-
-void GFX_grabpic256trans(picrec* pic, int x, int y, int w, int h);
-void GFX_putpic(int x, int y, const picrec* pic);
-void GFX_pic256trans(uint8_t* dest, int w, int h, const uint8_t* data);
+// Whether GFX_loadpcx decodes every row with the plain rule, one code at a
+// time, instead of its fast row decoders (the same pixels, more slowly).
+extern bool pcx_plain;
