@@ -38,7 +38,7 @@ std::string extensions(const record_format (&table)[N]) {
   return s;
 }
 
-uint8_t clamp_round(double v) { return uint8_t(std::lround(v < 0 ? 0 : v > 255 ? 255 : v)); }
+uint32_t clamp_round(double v) { return uint32_t(std::lround(v < 0 ? 0 : v > 255 ? 255 : v)); }
 
 }  // namespace
 
@@ -77,22 +77,30 @@ record_frame::record_frame(bool lossless) : pix_fmt(lossless ? "bgr24" : "yuv444
 
 void record_frame::fill(const uint8_t* px, const uint8_t* dac) {
   bool rgb = !std::strcmp(pix_fmt, "bgr24");
-  uint8_t lut[3][256];  // per colour: B, G, R for bgr24; Y, Cb, Cr otherwise
+  // Per colour its three bytes: B, G, R for bgr24; Y, Cb, Cr otherwise.
+  uint32_t lut[256];
   for (int i = 0; i < 256; ++i) {
     double r = dac_level8(dac[i * 3]), g = dac_level8(dac[i * 3 + 1]), b = dac_level8(dac[i * 3 + 2]);
-    if (rgb) {
-      lut[0][i] = uint8_t(b), lut[1][i] = uint8_t(g), lut[2][i] = uint8_t(r);
-    } else {
-      lut[0][i] = clamp_round(16 + (65.481 * r + 128.553 * g + 24.966 * b) / 255);
-      lut[1][i] = clamp_round(128 + (-37.797 * r - 74.203 * g + 112.0 * b) / 255);
-      lut[2][i] = clamp_round(128 + (112.0 * r - 93.786 * g - 18.214 * b) / 255);
-    }
+    if (rgb)
+      lut[i] = uint32_t(b) | uint32_t(g) << 8 | uint32_t(r) << 16;
+    else
+      lut[i] = clamp_round(16 + (65.481 * r + 128.553 * g + 24.966 * b) / 255) |
+               clamp_round(128 + (-37.797 * r - 74.203 * g + 112.0 * b) / 255) << 8 |
+               clamp_round(128 + (112.0 * r - 93.786 * g - 18.214 * b) / 255) << 16;
   }
-  uint8_t* o = bytes.data();
+  // One look-up a pixel, whose bytes go to their places: one after the
+  // other (bgr24) or one in each plane.
+  uint8_t* __restrict o = bytes.data();
   if (rgb) {
-    for (int i = 0; i < pixels; ++i, o += 3) o[0] = lut[0][px[i]], o[1] = lut[1][px[i]], o[2] = lut[2][px[i]];
+    for (int i = 0; i < pixels; ++i, o += 3) {
+      uint32_t v = lut[px[i]];
+      o[0] = uint8_t(v), o[1] = uint8_t(v >> 8), o[2] = uint8_t(v >> 16);
+    }
     return;
   }
-  for (int plane = 0; plane < 3; ++plane, o += pixels)
-    for (int i = 0; i < pixels; ++i) o[i] = lut[plane][px[i]];
+  uint8_t *__restrict y = o, *__restrict cb = o + pixels, *__restrict cr = o + 2 * pixels;
+  for (int i = 0; i < pixels; ++i) {
+    uint32_t v = lut[px[i]];
+    y[i] = uint8_t(v), cb[i] = uint8_t(v >> 8), cr[i] = uint8_t(v >> 16);
+  }
 }
