@@ -1,6 +1,7 @@
 #include "driver/demo.h"
 
 #include "driver/extraction.h"
+#include "driver/show_state.h"
 #include "engine/i32math.h"
 #include "engine/pipeline.h"
 #include "engine/rand.h"
@@ -21,6 +22,7 @@
 #include "platform/run/exit.h"
 #include "platform/run/options.h"
 #include "platform/run/run.h"
+#include "platform/run/sequence.h"
 #include "platform/run/shown.h"
 
 #include <cstdio>
@@ -109,10 +111,7 @@ static void music_start() {
 }
 
 // The part sequence.
-static const struct {
-  const char* name;
-  void (*run)();
-} sequence[] = {
+static const sequence_step sequence[] = {
     {"Intro", Intro},
     {"still", [] { still_picture("screen1.pcx"); }},
     {"still", [] { still_picture("screen2.pcx"); }},
@@ -163,6 +162,7 @@ int quillon_main(int argc, char** argv) {
   }
   check_output_places();
   install_sinks(record_audio{player_rate, player_render});
+  show_state_keep();
   sys_on_exit(shutdown);
   run_start();
 
@@ -194,9 +194,6 @@ int quillon_main(int argc, char** argv) {
   run_set_step("start");
   music_start();
 
-  for (const auto& s : sequence) {
-    run_set_step(s.name);
-    s.run();
-  }
+  run_sequence(sequence, std::size(sequence));
   sys_exit(0);
 }

@@ -1,5 +1,7 @@
 #include "engine/rand.h"
 
+#include "platform/run/snapshot.h"
+
 namespace {
 
 constexpr int deg = 31, sep = 3;
@@ -7,6 +9,10 @@ uint32_t state[deg];
 int front = sep, rear = 0;  // the two taps: x[i-3] and x[i-31]
 
 }  // namespace
+
+// The generator's state goes back with a seek.
+static const bool state_kept = (snapshot_keep(state, sizeof state), snapshot_keep(&front, sizeof front),
+                                snapshot_keep(&rear, sizeof rear), true);
 
 // Unseeded, the generator runs as if seeded with 1.
 static const bool seeded_at_start = (show_srand(1), true);

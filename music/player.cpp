@@ -205,7 +205,8 @@ static double loop_start_locked(double length) {
 
 void player_seek(double seconds) {
   std::lock_guard<std::mutex> g(kit);
-  if (!mod || seconds <= 0) return;
+  if (!mod) return;
+  if (seconds < 0) seconds = 0;
   double length = openmpt_module_get_duration_seconds(mod);
   if (length > 0 && seconds >= length) {
     double loop = loop_start_locked(length);
@@ -215,6 +216,11 @@ void player_seek(double seconds) {
 }
 
 bool player_device_open() { return host_audio_is_open(); }
+
+double player_position() {
+  std::lock_guard<std::mutex> g(kit);
+  return mod ? openmpt_module_get_position_seconds(mod) : 0.0;
+}
 
 void handle_player_error(int code) {
   if (code == 0) return;

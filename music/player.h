@@ -35,5 +35,8 @@ void player_render(int16_t* lr, size_t frames);
 // Moves the music to where it is `seconds` after its start (past its end
 // the song loops, so any time has a place).
 void player_seek(double seconds);
+// Where the music is, in seconds from its start as libopenmpt counts them
+// (after the song's end: from the start of its loop); 0 with no module.
+double player_position();
 // True while an audio device is open.
 bool player_device_open();

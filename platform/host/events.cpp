@@ -5,9 +5,34 @@
 
 #include <SDL.h>
 
+// ---- the seek keys, by their symbols ---------------------------------------
+static bool seek_keys = false;
+
+void host_seek_keys(bool on) { seek_keys = on; }
+
+static host_command seek_command_of(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LEFT: return host_command::seek_back_5s;
+    case SDLK_RIGHT: return host_command::seek_forward_5s;
+    case SDLK_DOWN: return host_command::seek_back_60s;
+    case SDLK_UP: return host_command::seek_forward_60s;
+    case SDLK_PAGEUP: return host_command::seek_previous_part;
+    case SDLK_PAGEDOWN: return host_command::seek_next_part;
+    case SDLK_HOME: return host_command::seek_home;
+    default: return host_command::none;
+  }
+}
+
+// The seek commands repeat while their key is held.
+static bool is_seek_command(host_command c) {
+  return c >= host_command::seek_back_5s && c <= host_command::seek_home;
+}
+// ------------------------------------------------------------------------------
+
 // The viewer's keys, by the symbol on the key (so Q is Q on any layout).
 static host_command command_of(const SDL_Keysym& k) {
   bool alt = (k.mod & KMOD_ALT) != 0;
+  if (seek_keys && !alt && seek_command_of(k.sym) != host_command::none) return seek_command_of(k.sym);
   switch (k.sym) {
     case SDLK_SPACE:
     case SDLK_p: return host_command::pause;
@@ -41,7 +66,7 @@ bool host_poll_event(host_event* out) {
         host_command c = command_of(e.key.keysym);
         if (c != host_command::none) {
           // A command key's release (and the repeat of a toggle) means nothing.
-          if (!press || (e.key.repeat && c != host_command::step)) break;
+          if (!press || (e.key.repeat && c != host_command::step && !is_seek_command(c))) break;
           *out = host_event{host_event::command, true, e.key.repeat != 0, 0, {0, 0}, c};
           return true;
         }

@@ -15,6 +15,15 @@ enum class host_command {
   mute,        // M
   fit,         // F11 or Alt+S: whole-multiple or fit scaling
   fullscreen,  // Alt+Enter
+  // Seeking, while host_seek_keys is on (never on the setup screen, whose
+  // arrows are keys of the show):
+  seek_back_5s,       // Left
+  seek_forward_5s,    // Right
+  seek_back_60s,      // Down
+  seek_forward_60s,   // Up
+  seek_previous_part, // Page Up
+  seek_next_part,     // Page Down
+  seek_home,          // Home
 };
 
 struct host_event {
@@ -26,6 +35,9 @@ struct host_event {
   uint8_t bytes[2];
   host_command cmd;  // for commands
 };
+
+// The seek keys are commands from now on (true) or keys again (false).
+void host_seek_keys(bool on);
 
 // Takes the next pending event; false when there is none. Does nothing
 // (false) while the host's video has not started. Expose and resize events

@@ -116,3 +116,9 @@ void kbd_deliver(uint8_t byte) {
   dos_raise(9);
 }
 
+std::vector<dos_state_range> dos_state_ranges() {
+  return {{conventional, sizeof conventional}, {&conv_next, sizeof conv_next},  {&conv_live, sizeof conv_live},
+          {vec_sel, sizeof vec_sel},           {vec_off, sizeof vec_off},       {dac, sizeof dac},
+          {&dac_index, sizeof dac_index},      {&dac_component, sizeof dac_component},
+          {&kbd_data, sizeof kbd_data},        {&kbd_ctrl, sizeof kbd_ctrl}};
+}

@@ -4,7 +4,9 @@
 // protected-mode interrupt vectors and the I/O ports the show touches. Pure
 // state in this process: nothing here reaches the host system.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/machine/regs.h"
 
@@ -39,3 +41,13 @@ uint8_t inp(uint16_t port);
 const uint8_t* dac_state();
 // Keyboard controller: a byte arrives at port 0x60 and IRQ 1 (int 9) fires.
 void kbd_deliver(uint8_t byte);
+
+// ---- the machine's state ----------------------------------------------------
+// Every byte range of the machine's state that changes while a program runs
+// (conventional memory and its blocks, the vectors, the DAC, the keyboard
+// controller), for a copy to go back to. The adapter's is vesa().
+struct dos_state_range {
+  void* at;
+  size_t bytes;
+};
+std::vector<dos_state_range> dos_state_ranges();

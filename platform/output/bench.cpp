@@ -85,9 +85,27 @@ struct bench_sink : frame_sink {
   std::vector<step_row> rows;
   bench_clock::time_point step_start = process_start;
   double startup_ms = -1;
+  // A seek's time: from the presentation it was taken at to the one it
+  // landed on, that presentation's own work included.
+  bench_clock::time_point last_present = process_start;
+  bool seek_landing = false;
+  std::vector<double> seek_ms;
 
   void present(const frame_info& fi) override {
-    if (fi.n == 1) startup_ms = ms_since(process_start, bench_clock::now());
+    auto now = bench_clock::now();
+    if (fi.n == 1 && startup_ms < 0) startup_ms = ms_since(process_start, now);
+    if (seek_landing) seek_ms.push_back(ms_since(last_present, now));
+    seek_landing = false;
+    last_present = now;
+  }
+  void event(const char* json_line) override {
+    if (std::strstr(json_line, "\"ev\":\"seek\"")) seek_landing = true;
+  }
+  void print_seeks() {
+    if (seek_ms.empty()) return;
+    std::vector<double> v = seek_ms;
+    std::sort(v.begin(), v.end());
+    std::printf("seeks: %zu   median %.1f ms   worst %.1f ms\n", v.size(), v[v.size() / 2], v.back());
   }
   void step_end(const char* step, long presents) override {
     auto now = bench_clock::now();
@@ -134,6 +152,7 @@ struct bench_sink : frame_sink {
     std::printf("\nfloor (two 640 x 480 copies): %.1f us\n", floor_us);
     std::printf("whole show: %.0f ms   start-up to first presentation: %.1f ms   peak memory: %ld KB   exit code %d\n",
                 show_ms, startup_ms, peak_kb, code);
+    print_seeks();
     std::fflush(stdout);
 
     if (!opt.bench_json.empty() && !output_cut_short()) write_json(floor_us, show_ms, peak_kb);

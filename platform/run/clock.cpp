@@ -4,8 +4,11 @@
 #include "platform/run/events.h"
 #include "platform/run/exit.h"
 #include "platform/run/run.h"
+#include "platform/run/snapshot.h"
 
 static unsigned long long virtual_ms = 0;
+// The show's clock at a step's start goes back with a seek.
+static const bool clock_kept = (snapshot_keep(&virtual_ms, sizeof virtual_ms), true);
 
 unsigned long long sys_clock_ms() {
   if (run_headless()) return virtual_ms;

@@ -8,7 +8,9 @@
 #include "platform/run/exit.h"
 #include "platform/run/options.h"
 #include "platform/run/pace.h"
+#include "platform/run/seek.h"
 #include "platform/run/shown.h"
+#include "platform/run/start_at.h"
 
 #include <cstdio>
 
@@ -17,6 +19,8 @@ static size_t next_key = 0;
 // Escape as the window's keyboard and as the script last left it.
 static bool window_escape = false, script_escape = false;
 static bool paused = false, step_asked = false, pause_after_frame = false;
+// The run's pace, for the music's time and the seek keys' 5 s.
+static int music_pace = 0;
 
 constexpr int scan_escape = 1;
 // A key held longer than this is held, not tapped (a keyboard's usual delay
@@ -28,9 +32,47 @@ static void deliver_key(int scancode, bool press) {
   kbd_deliver(uint8_t(press ? scancode : (scancode | 0x80)));
 }
 
+// The music goes on from where the picture is: the whole show's time at
+// the next presentation. (A pause stops the device with some sound still in
+// its buffers; steps advance the picture without it.)
+static void music_to_picture() {
+  if (seek_last() > 1) start_at_music_to(seek_seconds_at_pace(seek_current() + 1, music_pace));
+}
+
 static void set_paused(bool p) {
   paused = p;
+  if (!p) music_to_picture();
   host_audio_pause(p);
+}
+
+// ---- seeks --------------------------------------------------------------------
+static void seek_key(host_command c) {
+  static const struct {
+    host_command key;
+    seek_move move;
+  } moves[] = {{host_command::seek_back_5s, seek_move::back_5s},
+               {host_command::seek_forward_5s, seek_move::forward_5s},
+               {host_command::seek_back_60s, seek_move::back_60s},
+               {host_command::seek_forward_60s, seek_move::forward_60s},
+               {host_command::seek_previous_part, seek_move::previous_part},
+               {host_command::seek_next_part, seek_move::next_part},
+               {host_command::seek_home, seek_move::home}};
+  // Keys pressed before a seek is taken move on from its target.
+  long from = seek_pending() >= 0 ? seek_pending() : seek_current();
+  for (const auto& m : moves)
+    if (m.key == c) seek_request(seek_target(m.move, from, music_pace));
+}
+
+void events_set_pace(int fps) { music_pace = fps; }
+
+void events_seek_begins() {
+  // The steps run unseen as in a whole show: Escape is up for them.
+  if (keyboard_ready) kbd_deliver(uint8_t(scan_escape | 0x80));
+}
+
+void events_seek_landed() {
+  // A key held through the seek is held for the show again.
+  if (keyboard_ready && (window_escape || script_escape)) kbd_deliver(scan_escape);
 }
 
 static void command(host_command c) {
@@ -50,10 +92,19 @@ static void command(host_command c) {
     case host_command::fit: host_window_toggle_fit(); break;
     case host_command::fullscreen: host_window_toggle_fullscreen(); break;
     case host_command::none: break;
+    default:
+      if (seek_armed()) seek_key(c);
+      break;
   }
 }
 
 void events_pump() {
+  // On a seek's way nothing of the viewer's is taken: its run is a whole
+  // show's.
+  if (start_at_seeking()) {
+    sys_check_signals();
+    return;
+  }
   host_event e;
   while (host_poll_event(&e)) {
     if (e.kind == host_event::quit) {
@@ -72,11 +123,13 @@ void events_pump() {
 
 bool events_hold() {
   if (!paused) return false;
-  while (paused && !step_asked) {
+  // A seek is taken at once, and the show stays paused on its frame.
+  auto seek_asked = [] { return seek_armed() && seek_pending() >= 0; };
+  while (paused && !step_asked && !seek_asked()) {
     events_pump();
     host_sleep_ms(10);
   }
-  if (step_asked) {
+  if (step_asked && !seek_asked()) {
     step_asked = false;
     paused = false;  // for one frame; the music stays paused
     pause_after_frame = true;
@@ -102,6 +155,11 @@ void keys_due(long presents) {
   if (!keyboard_ready) return;
   while (next_key < opt.keys.size() && opt.keys[next_key].after <= presents) {
     const key_event& k = opt.keys[next_key++];
+    // A seek line passed over by an earlier seek forward is not taken.
+    if (k.seek_to >= 0) {
+      if (k.after == presents) seek_request(k.seek_to);
+      continue;
+    }
     deliver_key(k.scancode, k.press);
   }
   if (!enter_due || next_key < opt.keys.size()) return;

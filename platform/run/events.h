@@ -26,3 +26,11 @@ void keys_step_begins(long presents);
 bool events_hold();
 // Called after each presentation: a stepped frame pauses the show again.
 void events_presented();
+// The run's pace (frames a second; 0: unpaced), for the music's time and
+// the seek keys.
+void events_set_pace(int fps);
+// A seek runs the show unseen from a step's start to its target, and has
+// landed there: Escape is let go for the unseen run and pressed again when
+// the window or the script still holds it.
+void events_seek_begins();
+void events_seek_landed();

@@ -23,6 +23,9 @@ static const char usage_text[] =
     "  --part NAME           start at this step (a name of the trace's part field; still:2\n"
     "                        is the second still); the steps before it run unseen. --part\n"
     "                        list prints the names\n"
+    "  --start N|MM:SS       start at presentation N, or at the time MM:SS of the show at\n"
+    "                        the default pace (00:00 to 04:53); what comes before runs\n"
+    "                        unseen\n"
     "  --fullscreen          start in fullscreen (Alt+Enter toggles)\n"
     "  --keys FILE           scripted key input: lines 'N press|release KEY'; an event\n"
     "                        takes effect right after presentation N (0: before the first\n"
@@ -30,6 +33,8 @@ static const char usage_text[] =
     "                        the events of presentation N+1 are taken at once, so 'N press\n"
     "                        esc' and 'N+1 release esc' is a tap that ends one part; the\n"
     "                        lines take effect in the order of their N, whatever their order.\n"
+    "                        'N seek M' seeks to presentation M right after presentation N;\n"
+    "                        each line takes effect once (a seek back replays none)\n"
     "                        Headless, Enter is held once the script is used up\n"
     "  --trace FILE          write a JSON Lines trace of every presentation\n"
     "  --dump DIR            write presented frames as DIR/NNNNNN.png (DIR is made if missing)\n"
@@ -58,6 +63,13 @@ static const char usage_text[] =
     "  Space, P      pause and resume (music too)   .   next frame while paused\n"
     "  F12           screenshot quillon-NNNNNN.png into the current directory\n"
     "  M             mute or unmute the music       Q, Ctrl+Q   quit\n"
+    "  Left, Right   5 s back or forward            Down, Up    60 s back or forward\n"
+    "  Page Up/Down  start of this (at it: the previous) part / of the next part\n"
+    "  Home          the first presentation after the setup screen\n"
+    "                seeks land on exactly the whole show's frame and music; paused,\n"
+    "                the show stays paused there; a seek asked for while a part sets\n"
+    "                up is taken at its first frame; Escape held through a seek is\n"
+    "                held again where it lands (and ends that part)\n"
     "  F11, Alt+S    whole-multiple or fit scaling  Alt+Enter   fullscreen\n";
 
 [[noreturn]] static void usage(const char* why) {
@@ -128,6 +140,20 @@ static int key_by_name(const std::string& k) {
   return -1;
 }
 
+bool parse_start(const char* s, long* presentation, double* seconds) {
+  *presentation = -1;
+  *seconds = -1;
+  const char* colon = std::strchr(s, ':');
+  if (!colon) return digits_to_long(s, presentation) && *presentation >= 1;
+  std::string mm(s, colon);
+  long m = 0, sec = 0;
+  if (!digits_to_long(mm.c_str(), &m) || !digits_to_long(colon + 1, &sec) || std::strlen(colon + 1) != 2 || sec > 59 ||
+      m > 999)
+    return false;
+  *seconds = double(m * 60 + sec);
+  return true;
+}
+
 bool read_key_script(const std::string& path, std::vector<key_event>& out, std::string& err) {
   std::ifstream in(path);
   if (!in) {
@@ -143,13 +169,16 @@ bool read_key_script(const std::string& path, std::vector<key_event>& out, std::
     std::istringstream ls(line);
     std::string n, action, key, extra;
     if (!(ls >> n)) continue;  // blank line
-    long after = 0;
+    long after = 0, to = 0;
     int code = -1;
-    if ((ls >> action >> key) && !(ls >> extra) && digits_to_long(n.c_str(), &after) &&
-        (action == "press" || action == "release"))
-      code = key_by_name(key);
+    bool well_formed = (ls >> action >> key) && !(ls >> extra) && digits_to_long(n.c_str(), &after);
+    if (well_formed && action == "seek" && digits_to_long(key.c_str(), &to) && to >= 1) {
+      out.push_back({after, false, 0, to});
+      continue;
+    }
+    if (well_formed && (action == "press" || action == "release")) code = key_by_name(key);
     if (code < 0) {
-      err = path + ":" + std::to_string(lineno) + ": expected 'N press|release KEY'";
+      err = path + ":" + std::to_string(lineno) + ": expected 'N press|release KEY' or 'N seek M'";
       return false;
     }
     out.push_back({after, action == "press", code});
@@ -185,7 +214,10 @@ void parse_options(int argc, char** argv) {
       opt.fps_set = true;
     } else if (!std::strcmp(a, "--scale")) parse_scale(value(a));
     else if (!std::strcmp(a, "--part")) opt.part = name_value(value(a), a);
-    else if (!std::strcmp(a, "--keys")) {
+    else if (!std::strcmp(a, "--start")) {
+      const char* v = value(a);
+      if (!parse_start(v, &opt.start_at, &opt.start_seconds)) bad_value(a, v);
+    } else if (!std::strcmp(a, "--keys")) {
       std::string err;
       opt.have_keys = true;
       if (!read_key_script(name_value(value(a), a), opt.keys, err)) usage(err.c_str());
@@ -222,6 +254,7 @@ void parse_options(int argc, char** argv) {
   if ((!opt.dump_at.empty() || opt.dump_every) && opt.dump_dir.empty()) usage("--dump-at and --dump-every need --dump DIR");
   if (!opt.dump_dir.empty() && opt.dump_at.empty() && !opt.dump_every) opt.dump_every = 1;
   if (!opt.bench_json.empty() && !opt.bench) usage("--bench-json needs --bench");
+  if (!opt.part.empty() && (opt.start_at > 0 || opt.start_seconds >= 0)) usage("--part and --start exclude each other");
   // Output paths are taken relative to where the program was started, even
   // though it changes to the data directory before it begins.
   for (std::string* path : {&opt.trace, &opt.dump_dir, &opt.sheet, &opt.record, &opt.record_audio, &opt.bench_json})

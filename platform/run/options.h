@@ -8,6 +8,7 @@ struct key_event {
   long after;     // takes effect right after this presentation (0: before the first key read)
   bool press;
   int scancode;   // scan-code set 1 number, 1 to 127
+  long seek_to = -1;  // a seek line ('N seek M'): the presentation M; -1 for a key
 };
 
 struct options {
@@ -18,6 +19,10 @@ struct options {
   int scale = 0;         // 0: default
   bool scale_fit = false;  // --scale fit
   std::string part;      // --part: the step to start at
+  // --start: a presentation (start_at > 0), or a time at the default pace
+  // (start_seconds >= 0); neither: -1.
+  long start_at = -1;
+  double start_seconds = -1;
   bool have_keys = false;
   std::vector<key_event> keys;
   std::string trace;
@@ -42,6 +47,9 @@ bool opt_recording();
 // Parses argv into opt. On a bad command line prints the usage on standard
 // error and exits with code 2; --help and --version print and exit 0.
 void parse_options(int argc, char** argv);
-// Reads a key script ("N press|release KEY" per line). Returns false with a
+// --start's value: a presentation number N, or MM:SS (seconds below 60).
+// False when it is neither.
+bool parse_start(const char* s, long* presentation, double* seconds);
+// Reads a key script ("N press|release KEY" or "N seek M" per line). Returns false with a
 // message in err on a malformed file.
 bool read_key_script(const std::string& path, std::vector<key_event>& out, std::string& err);

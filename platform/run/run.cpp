@@ -8,6 +8,7 @@
 #include "platform/run/exit.h"
 #include "platform/run/options.h"
 #include "platform/run/pace.h"
+#include "platform/run/seek.h"
 #include "platform/run/shown.h"
 #include "platform/run/sink.h"
 #include "platform/run/start_at.h"
@@ -20,6 +21,14 @@ static std::string step;
 static long step_presents = 0;
 static long presents = 0;
 static bool finished = false;
+// The presentation a seek was taken at, for the event that marks its
+// landing; -1 when the show is not landing from a seek.
+static long seek_from = -1;
+// Presentation 1 comes before the sequence: its step and view window, for
+// a seek that lands on it.
+static std::string step_before_sequence;
+static int first_view[3] = {0, 0, 0};
+static bool presenting_again = false;
 // The window's frames a second when none are asked for: the rate of a
 // recording, about what the show's own machines managed.
 constexpr int window_fps = 30;
@@ -52,6 +61,7 @@ void run_start() {
   headless = opt.headless;
   if (!headless && !host_video_start()) headless = true;
   vesa_on_mode_change(mode_changed);
+  events_set_pace(run_music_fps());
   sys_on_exit_finish(run_finish);
 }
 
@@ -84,8 +94,76 @@ static void show_paced(const uint8_t* px, const uint8_t* dac) {
   host_window_show(px, dac);
 }
 
+static void end_step();
+
+// The music's pace: the window's or a recording's frames a second.
+int run_music_fps() { return run_fps() ? run_fps() : opt_recording() ? (opt.fps ? opt.fps : 30) : 0; }
+
+// The show is seen again from this presentation on.
+static void landed() {
+  if (seek_from >= 0) {
+    char line[96];
+    std::snprintf(line, sizeof line, "{\"ev\":\"seek\",\"from\":%ld,\"to\":%ld}", seek_from, presents);
+    run_event(line);
+    seek_from = -1;
+  }
+  pace_restart();
+  events_seek_landed();
+}
+
+void run_take_seek() {
+  if (!seek_armed() || seek_pending() < 0 || start_at_skipping()) return;
+  long to = seek_take();
+  // The step is left here: its end is told now, and the sequence begins
+  // the target's step again.
+  end_step();
+  step.clear();
+  throw seek_jump{presents, to};
+}
+
+void run_end_step() {
+  end_step();
+  step_before_sequence = step;
+  step.clear();
+}
+
+void run_seek_restart(long presented, long from) {
+  presents = presented;
+  seek_from = from;
+  events_seek_begins();
+}
+
+void run_present_again(long n) {
+  presents = n - 1;
+  step = step_before_sequence;
+  step_presents = n - 1;
+  start_at_seen();
+  start_at_music_to(seek_seconds_at_pace(n, run_music_fps()));
+  presenting_again = true;
+  run_frame_presented(first_view[0], first_view[1], first_view[2]);
+}
+
 void run_frame_presented(int view_page, int view_x, int view_y) {
   ++presents;
+  if (start_at_arrive(presents, run_music_fps()) || presenting_again) landed();
+  presenting_again = false;
+  if (presents == 1) {
+    first_view[0] = view_page;
+    first_view[1] = view_x;
+    first_view[2] = view_y;
+  }
+  if (start_at_seeking()) {
+    // Unseen on the way to a seek's target: nothing of the viewer's is
+    // taken, and the show's time at each presentation is noted.
+    long periods = 0;
+    double wait_ms = 0;
+    start_at_next_course(&periods, &wait_ms);
+    seek_note_time(presents, periods, wait_ms);
+    ++step_presents;
+    start_at_presented();
+    sys_check_signals();
+    return;
+  }
   if (start_at_skipping()) {
     ++step_presents;
     start_at_presented();
@@ -102,11 +180,13 @@ void run_frame_presented(int view_page, int view_x, int view_y) {
       pace_frame(run_fps());
     }
     events_presented();
+    seek_note_presented(presents);
   }
   host_presented();
   events_pump();
   events_hold();
   keys_due(presents);
+  run_take_seek();
 }
 
 bool run_skipping() { return start_at_skipping(); }
@@ -124,6 +204,7 @@ void run_wait(unsigned ms) {
     start_at_waited(ms);
     return;
   }
+  run_take_seek();
   char line[64];
   std::snprintf(line, sizeof line, "{\"ev\":\"delay\",\"ms\":%u}", ms);
   run_event(line);
@@ -142,10 +223,8 @@ void run_set_step(const char* name) {
   end_step();
   step = name;
   step_presents = 0;
-  // The music's pace: the window's or a recording's frames a second.
-  int music_fps = run_fps() ? run_fps() : opt_recording() ? (opt.fps ? opt.fps : 30) : 0;
-  if (start_at_step(name, music_fps)) pace_restart();
-  keys_step_begins(presents);
+  if (start_at_step(name, run_music_fps())) pace_restart();
+  if (!start_at_seeking()) keys_step_begins(presents);
 }
 
 void run_finish(int code) {

@@ -35,6 +35,20 @@ int run_fps();
 // True while the steps before --part's step run: nothing is presented and
 // nothing waits.
 bool run_skipping();
+// Takes a pending seek where the show presents or waits: ends the running
+// step and throws seek_jump (platform/run/seek.h) to the sequence.
+void run_take_seek();
+// Ends the step before the sequence (its frames cannot be sought through).
+void run_end_step();
+// The sequence has put back the state of a step's start: `presented`
+// presentations came before it. The run goes on unseen to the target; the
+// seek was taken at presentation `from` (-1: no seek, the starting point).
+void run_seek_restart(long presented, long from);
+// Presents presentation n (one before the sequence, whose frame the state
+// put back holds) again.
+void run_present_again(long n);
+// The music's pace at the run's frames a second (0: by the clock).
+int run_music_fps();
 // The music has started (right after the current presentation). When
 // --part's step is reached, seek is told how far into the music the show
 // would be at its pace by then.

@@ -2,6 +2,7 @@
 
 #include "platform/host/clock.h"
 #include "platform/run/options.h"
+#include "platform/run/snapshot.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,12 @@ static double music_wait_ms = 0;
 static bool wait_pending = false;
 static int64_t music_at_ns = 0;
 static void (*music_seek)(double) = nullptr;
+static long skip_to = -1;  // the presentation a seek lands on; -1: none
+// The count of steps and the show's time are state of the show's course: a
+// seek takes them back with everything else.
+static const bool course_kept = (snapshot_keep(&reached, sizeof reached), snapshot_keep(&music_periods, sizeof music_periods),
+                                 snapshot_keep(&music_wait_ms, sizeof music_wait_ms),
+                                 snapshot_keep(&wait_pending, sizeof wait_pending), true);
 
 std::vector<std::string> start_at_labels(const std::vector<std::string>& names) {
   std::vector<std::string> labels;
@@ -56,22 +63,59 @@ void start_at_declare(const std::vector<std::string>& names) {
 
 bool start_at_skipping() { return skipping; }
 
+bool start_at_seeking() { return skipping && skip_to >= 0; }
+
+void start_at_skip_to(long n) {
+  target = -1;
+  skip_to = n;
+  skipping = true;
+}
+
+void start_at_next_course(long* periods, double* wait_ms) {
+  *periods = music_periods + (wait_pending ? 0 : 1);
+  *wait_ms = music_wait_ms;
+}
+
+void start_at_seen() {
+  target = -1;
+  skip_to = -1;
+  skipping = false;
+}
+
+double start_at_next_seconds(int fps) {
+  long periods = 0;
+  double wait_ms = 0;
+  start_at_next_course(&periods, &wait_ms);
+  if (fps > 0) return wait_ms / 1000.0 + double(periods) / fps;
+  return wait_ms / 1000.0 + double(host_now_ns() - music_at_ns) / 1e9;
+}
+
+void start_at_music_to(double seconds) {
+  if (music_on && music_seek) music_seek(seconds);
+}
+
+// The show is seen from the next presentation on.
+static void arrived(int fps) {
+  skipping = false;
+  skip_to = -1;
+  start_at_music_to(start_at_next_seconds(fps));
+}
+
+bool start_at_arrive(long n, int fps) {
+  if (!skipping || skip_to < 0 || n < skip_to) return false;
+  arrived(fps);
+  return true;
+}
+
 bool start_at_step(const char*, int fps) {
   ++reached;
   // The setup screen is the viewer's: it is shown as ever, and the steps
   // from the music start on go by unseen.
-  if (target > 1 && reached == 1) skipping = true;
-  if (!skipping || reached != target) return false;
-  skipping = false;
-  if (music_on && music_seek) {
-    // The chosen step's first frame is the next presentation.
-    double seconds = music_wait_ms / 1000.0;
-    if (fps > 0)
-      seconds += double(music_periods + (wait_pending ? 0 : 1)) / fps;
-    else
-      seconds += double(host_now_ns() - music_at_ns) / 1e9;
-    music_seek(seconds);
-  }
+  bool start_given = opt.start_at > 0 || opt.start_seconds >= 0;
+  if ((target > 1 || start_given) && reached == 1) skipping = true;
+  if (!skipping || skip_to >= 0 || reached != target) return false;
+  // The chosen step's first frame is the next presentation.
+  arrived(fps);
   return true;
 }
 
