@@ -36,13 +36,16 @@ struct record_sink : frame_sink {
   std::string step = "start";
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now(), last_progress{};
   bool tty = host_stderr_is_terminal();
-  record_frame converted;  // the last frame, as the video encoder takes it
+  record_frame converted{false};  // the last frame, as the video encoder takes it
 
-  record_sink(const record_request& w, const record_audio& a)
-      : what(w), audio(a), video_format(pick_video()), sound_format(pick_sound()),
-        converted(video_format && video_format->lossless) {
+  record_sink(const record_request& w, const record_audio& a) : what(w), audio(a) {
+    video_format = pick_video();
+    sound_format = pick_sound();
     host_ignore_broken_pipe();  // a dead encoder shows as a write error
-    if (video_format) start_video();
+    if (video_format) {
+      converted = record_frame(video_format->lossless);
+      start_video();
+    }
     if (sound_format && !sound_alone.start(pcm_input(), sound_options(*sound_format, what.sound), 1 << 16))
       cannot_start(what.sound, why_not_started(sound_alone));
   }

@@ -158,7 +158,7 @@ TEST(Faults, BadOptionValues) {
       {{"--record", "@/outputs/show.mp4", "--record-audio", "@/outputs/music.mp3"},
        "quillon: can't record */outputs/music.mp3: the name must end in .wav or .flac"},
       {{"--keys", "@/outputs"}, "quillon: can't read key script */outputs"},
-      {{"--keys", "@/keys"}, "quillon: */keys:1: expected 'N press|release KEY'"},
+      {{"--keys", "@/keys"}, "quillon: */keys:1: expected 'N press|release KEY' or 'N seek M'"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args;
