@@ -158,7 +158,7 @@ static void read_header_bytes(FILE* f, uint16_t n) {
 
 // QUIRK: the search takes c as the byte at arcpos, so a run 0x60 0x60 0xEA
 // is found at the second 0x60, and a false identifier whose CRC fails is
-// passed over one byte on; archives are found where they always were.
+// passed over one byte on (ArchiveReal.ArchiveBehindLeadingBytes).
 int32_t find_header(FILE* f) {
   long arcpos = file_tell(f);
   file_seek(f, 0, SEEK_END);

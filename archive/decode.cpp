@@ -4,7 +4,8 @@
 // Nothing in a member's stream is trusted: every count, length, zero run,
 // tree node and match position is checked against the table or dictionary
 // it indexes. Each guard names the malformed case it catches (the list
-// below); every case prints "Bad Huffman code", as the reader always has.
+// below); every case prints "Bad Huffman code"
+// (ArchiveDecode.MalformedStreamsAreBadHuffmanCode).
 #include "archive/decode.h"
 
 #include "archive/arj.h"
@@ -97,26 +98,34 @@ static bool load_chunk(BitReader& b) {
   if (in_left <= 0) return false;
   size_t n = in_left < int64_t(INBUF) ? size_t(in_left) : INBUF;
   size_t got = file_read(inbuf, 1, n, arcfile);
-  in_left -= int64_t(n);
   if (got < n) {
     // The file ends inside the member: what follows is lookahead only.
     if (eof_at < 0) eof_at = data_start + long(member_read + int64_t(got));
-    in_left = 0;
+    in_left = int64_t(n);
+    n = got;
   }
   chunk_start = member_read;
-  member_read += int64_t(got);
+  member_read += int64_t(n);
+  in_left -= int64_t(n);
   b.ptr = inbuf;
-  b.end = inbuf + got;
-  return got > 0;
+  b.end = inbuf + n;
+  return n > 0;
 }
 
-// Byte by byte, across chunk ends and past the member's last byte. This is
-// also where the decoder is found to have taken bits that the member (or
-// the file) does not hold: every chunk ends here.
-[[gnu::noinline]] static BitReader refill_slow(BitReader b) {
+// Whether the decoder has taken bits that the member (or the file) does not
+// hold. Apart from the loop below, which runs only at chunk ends, so that
+// the decoding loops keep their speed.
+[[gnu::cold, gnu::noinline]] static void check_taken(const BitReader& b) {
   int64_t taken = (chunk_start + (b.ptr - inbuf) + zeros) * 8 - b.avail;
   if (taken > int64_t(compsize0) * 8) bad_stream(PAST_MEMBER_END);
   if (eof_at >= 0 && taken > int64_t(eof_at - data_start) * 8) error(M_CANTREAD, "");
+}
+
+// Byte by byte, across chunk ends and past the member's last byte; once
+// the member's or the file's bytes are all loaded, it checks what the
+// decoder took.
+[[gnu::noinline]] static BitReader refill_slow(BitReader b) {
+  if (zeros > 0 || eof_at >= 0) check_taken(b);
   while (b.avail <= 56) {
     uint8_t c = 0;
     if (b.ptr != b.end || load_chunk(b))

@@ -46,6 +46,14 @@ endforeach()
 install(FILES README.md ${CMAKE_BINARY_DIR}/dist/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
+# What the package holds is built, and nothing else: `cpack` (and the
+# install target) leave the test programs alone, and the package's own
+# targets are built before it is made. `cmake --install` installs what is
+# built, as always.
+add_custom_target(quillon_program DEPENDS quillon unpak quillon_data quillon_music quillon_icons quillon_dist)
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+set(CPACK_INSTALL_COMMANDS "${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target quillon_program")
+
 # The Debian package. Its run-time dependencies come from the programs'
 # linked libraries (dpkg-shlibdeps): SDL2, libopenmpt, libpng and the C and
 # C++ libraries. ffmpeg is only needed for --record.

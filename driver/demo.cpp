@@ -16,8 +16,8 @@
 #include "platform/host/signals.h"
 #include "platform/output/failure.h"
 #include "platform/output/frame_png.h"
+#include "platform/output/outputs.h"
 #include "platform/output/record.h"
-#include "platform/output/trace.h"
 #include "platform/run/clock.h"
 #include "platform/run/exit.h"
 #include "platform/run/options.h"
@@ -47,7 +47,7 @@ static void shutdown_step(bool& active, Step step) {
 
 static void shutdown(int code) {
   // The archive reader's fatal message went to the console (standard
-  // output) as it always did; the error stream gets its line too.
+  // output; Faults/DataFile.EndsCleanly); the error stream gets its line too.
   if (code == 255) std::fprintf(stderr, "quillon: the data archive quillon.pak could not be extracted\n");
   shutdown_step(display_on, VGA_screendeinit);
   shutdown_step(extraction_on, extraction_end);
@@ -168,7 +168,7 @@ int quillon_main(int argc, char** argv) {
 
   show_srand(1);
   // QUIRK: "Intialising" is spelled so on purpose: the show's console texts
-  // are kept byte for byte as it has always printed them.
+  // are kept byte for byte (Texts.EveryMessageLetterForLetter).
   std::printf("Intialising......\n");
   std::fflush(stdout);
   extraction_on = true;

@@ -29,7 +29,7 @@ void setup_screen() {
   bs = 2;
   irq = 5;
   chg = 0;
-  // QUIRK: the setup screen's rules as they always were: Escape already down
+  // QUIRK: the setup screen's rules (SetupScreen.ChoicesGiveTheRecord): Escape already down
   // skips the screen with the defaults; Enter is tested at the top of a
   // round and Escape at its bottom, so both accept what is shown (the show
   // always goes on); the selected row is not marked on the screen.

@@ -3,3 +3,6 @@
 
 // True on an x86 processor with AVX2; false elsewhere. Safe before main.
 bool cpu_avx2();
+// True on an x86 processor with the AVX-512 lanes the fillers use (F, BW,
+// VL, DQ, VBMI) and BMI2; false elsewhere. Safe before main.
+bool cpu_avx512();

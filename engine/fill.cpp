@@ -2,7 +2,9 @@
 
 #include <type_traits>
 
+#include "engine/cpu.h"
 #include "engine/fill_core.h"
+#include "engine/fill_lanes.h"
 #include "engine/fill_wave.h"
 #include "engine/i32math.h"
 #include "engine/pipeline.h"
@@ -14,8 +16,23 @@ int32_t rndm;
 
 using fillcore::add32;
 using fillcore::mul32;
-using fillcore::poly3;
 using fillcore::sub32;
+
+#if defined(__x86_64__)
+bool fill_lanes = cpu_avx512();
+#else
+bool fill_lanes = false;
+#endif
+
+// Every filler draws through here: with the rows in lanes where the
+// processor has them.
+template <int N, class Rule>
+static inline void poly3(const scrvert* S, const int32_t (&val)[3][N], Rule&& rule) {
+#if defined(__x86_64__)
+  if (fill_lanes) return filllanes::poly3<N>(S, val, rule);
+#endif
+  fillcore::poly3<N>(S, val, rule);
+}
 
 // Lookups are masked to their arrays: coordinates within 0 .. 255 and the
 // texture numbers 0 and 1 never need it, but wrapped edge values or a wild
@@ -30,9 +47,54 @@ static inline int32_t height(int32_t u, int32_t v) { return buf[(uint32_t(u) * 2
 static inline int32_t bright75(int32_t i) { return uint32_t(i) < 361 ? Rcbright75[i] : 0; }
 static inline int32_t bright32(int32_t i) { return uint32_t(i) < 361 ? Rcbright32[i] : 0; }
 
+namespace {
+struct gouraud_rule {
+  void operator()(uint8_t* px, std::array<int32_t, 1> v) const { *px = uint8_t((v[0] >> 16) & 255); }
+#if defined(__x86_64__)
+  struct group {
+    FILL_AVX512 __m128i operator()(const __m512i (&v)[1], __mmask16&) const {
+      return _mm512_cvtepi32_epi8(_mm512_srai_epi32(v[0], 16));
+    }
+  };
+  FILL_AVX512 void lanes(uint8_t* px, int32_t n, std::array<int32_t, 1> v, std::array<int32_t, 1> step) const {
+    filllanes::masked_rows<1>(px, n, v, step, group{});
+  }
+#endif
+};
+
+struct phong_rule {
+  void operator()(uint8_t* px, std::array<int32_t, 1> v) const { *px = uint8_t(32 + bright75(v[0] >> 16)); }
+#if defined(__x86_64__)
+  // 32 + bright75(i) for sixteen indices: Shade75 from entry 255 holds it
+  // for i in 0 .. 360, looked up by three two-register byte permutes (128
+  // entries each) on the index's low byte; every other index gives 32.
+  struct group {
+    FILL_AVX512 __m128i operator()(const __m512i (&v)[1], __mmask16&) const {
+      const uint8_t* t = Shade75 + 255;
+      const __m512i i = _mm512_srai_epi32(v[0], 16);
+      const __m512i lo = _mm512_castsi128_si512(_mm512_cvtepi32_epi8(i));
+      const __m512i a = _mm512_permutex2var_epi8(_mm512_loadu_si512(t), lo, _mm512_loadu_si512(t + 64));
+      const __m512i b = _mm512_permutex2var_epi8(_mm512_loadu_si512(t + 128), lo, _mm512_loadu_si512(t + 192));
+      const __m512i c = _mm512_permutex2var_epi8(_mm512_loadu_si512(t + 256), lo,
+                                                 _mm512_maskz_loadu_epi8((1ull << (361 - 320)) - 1, t + 320));
+      const __m128i low = _mm_mask_blend_epi8(_mm_movepi8_mask(_mm512_castsi512_si128(lo)), _mm512_castsi512_si128(a),
+                                              _mm512_castsi512_si128(b));
+      const __m128i any =
+          _mm_mask_blend_epi8(_mm512_test_epi32_mask(i, _mm512_set1_epi32(256)), low, _mm512_castsi512_si128(c));
+      const __mmask16 in_table = _mm512_cmplt_epu32_mask(i, _mm512_set1_epi32(361));
+      return _mm_mask_blend_epi8(in_table, _mm_set1_epi8(32), any);
+    }
+  };
+  FILL_AVX512 void lanes(uint8_t* px, int32_t n, std::array<int32_t, 1> v, std::array<int32_t, 1> step) const {
+    filllanes::masked_rows<1>(px, n, v, step, group{});
+  }
+#endif
+};
+}  // namespace
+
 void spoly3(const scrvert* S, int c0, int c1, int c2) {
   const int32_t val[3][1] = {{c0}, {c1}, {c2}};
-  poly3<1>(S, val, [](uint8_t* px, auto v) { *px = uint8_t((v[0] >> 16) & 255); });
+  poly3<1>(S, val, gouraud_rule{});
 }
 
 // The parts draw texture 0: a rule for it alone folds the texture's place
@@ -45,28 +107,65 @@ static void with_texture(int t, Fill&& fill) {
     fill(t);
 }
 
+namespace {
+template <class T>
+struct texture_rule {
+  T t;
+  void operator()(uint8_t* px, std::array<int32_t, 2> v) const {
+    uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
+    if (c != 0) *px = c;  // texel 0 is transparent
+  }
+#if defined(__x86_64__)
+  struct group {
+    T t;
+    FILL_AVX512 __m128i operator()(const __m512i (&v)[2], __mmask16& keep) const {
+      const __m512i c = filllanes::texels(uint32_t(t), v[0], v[1], keep);
+      keep &= _mm512_test_epi32_mask(c, c);
+      return _mm512_cvtepi32_epi8(c);
+    }
+  };
+  FILL_AVX512 void lanes(uint8_t* px, int32_t n, std::array<int32_t, 2> v, std::array<int32_t, 2> step) const {
+    filllanes::masked_rows<2>(px, n, v, step, group{t});
+  }
+#endif
+};
+
+template <class T>
+struct gortex_rule {
+  T t;
+  void operator()(uint8_t* px, std::array<int32_t, 3> v) const {
+    uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
+    if (c == 0) return;
+    // QUIRK: texel plus shade is capped at 127, whatever the palette above
+    // it holds: bright texels go flat at the top of the range.
+    int32_t s = c + (v[2] >> 16);
+    *px = uint8_t(s > 127 ? 127 : s);
+  }
+#if defined(__x86_64__)
+  struct group {
+    T t;
+    FILL_AVX512 __m128i operator()(const __m512i (&v)[3], __mmask16& keep) const {
+      const __m512i c = filllanes::texels(uint32_t(t), v[0], v[1], keep);
+      keep &= _mm512_test_epi32_mask(c, c);
+      const __m512i s = _mm512_add_epi32(c, _mm512_srai_epi32(v[2], 16));
+      return _mm512_cvtepi32_epi8(_mm512_min_epi32(s, _mm512_set1_epi32(127)));
+    }
+  };
+  FILL_AVX512 void lanes(uint8_t* px, int32_t n, std::array<int32_t, 3> v, std::array<int32_t, 3> step) const {
+    filllanes::masked_rows<3>(px, n, v, step, group{t});
+  }
+#endif
+};
+}  // namespace
+
 void Texture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int t) {
   const int32_t val[3][2] = {{ua, va}, {ub, vb}, {uc, vc}};
-  with_texture(t, [&](auto tt) {
-    poly3<2>(S, val, [tt](uint8_t* px, auto v) {
-      uint8_t c = texel(tt, v[0] >> 16, v[1] >> 16);
-      if (c != 0) *px = c;  // texel 0 is transparent
-    });
-  });
+  with_texture(t, [&](auto tt) { poly3<2>(S, val, texture_rule<decltype(tt)>{tt}); });
 }
 
 void GorTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int sa, int sb, int sc, int t) {
   const int32_t val[3][3] = {{ua, va, sa}, {ub, vb, sb}, {uc, vc, sc}};
-  with_texture(t, [&](auto tt) {
-    poly3<3>(S, val, [tt](uint8_t* px, auto v) {
-      uint8_t c = texel(tt, v[0] >> 16, v[1] >> 16);
-      if (c == 0) return;
-      // QUIRK: texel plus shade is capped at 127, whatever the palette above
-      // it holds: bright texels go flat at the top of the range.
-      int32_t s = c + (v[2] >> 16);
-      *px = uint8_t(s > 127 ? 127 : s);
-    });
-  });
+  with_texture(t, [&](auto tt) { poly3<3>(S, val, gortex_rule<decltype(tt)>{tt}); });
 }
 
 void mTexture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc) {
@@ -83,9 +182,7 @@ void mTexture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, in
 
 void V_Fastphong_poly3(const scrvert* S, int aa, int ab, int ac) {
   const int32_t val[3][1] = {{aa}, {ab}, {ac}};
-  poly3<1>(S, val, [](uint8_t* px, auto v) {
-    *px = uint8_t(32 + bright75(v[0] >> 16));
-  });
+  poly3<1>(S, val, phong_rule{});
 }
 
 void PhongTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int aa, int ab, int ac, int t) {
@@ -139,8 +236,8 @@ void Texture_triangle(const vertexrec& P, const vertexrec& Q, const vertexrec& R
   if (project3(P, Q, R, cx, cy, S)) Texture_poly3(S, ua, va, ub, vb, uc, vc, t);
 }
 
-void GorTex_triangle(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int cx, int cy, int ua, int va,
-                     int ub, int vb, int uc, int vc, int sa, int sb, int sc, int t) {
+void GorTex_triangle(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int cx, int cy, int ua, int va, int ub,
+                     int vb, int uc, int vc, int sa, int sb, int sc, int t) {
   scrvert S[3];
   if (project3(P, Q, R, cx, cy, S)) GorTex_poly3(S, ua, va, ub, vb, uc, vc, sa, sb, sc, t);
 }

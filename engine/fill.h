@@ -15,6 +15,9 @@ struct scrvert {
 
 extern uint8_t texmap[131072];
 extern int32_t rndm;
+// The fillers work out rows sixteen at a time in AVX-512 lanes (the same
+// pixels) where the processor has them; chosen at start-up.
+extern bool fill_lanes;
 
 void spoly3(const scrvert* S, int c0, int c1, int c2);
 void Texture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int t);

@@ -24,7 +24,7 @@ void Calrotzmat(int angle, int32_t* m);
 
 // Inline, with its brackets: the face pass calls it once per face every frame.
 // QUIRK: each bracket is shifted into the upper half of a 32-bit word; sums
-// of 32768 and more wrap around, as they always did (no mesh of the show
+// of 32768 and more wrap around (Vectors.Calcnormvek; no mesh of the show
 // comes near it, and a wider sum would change no frame). The arithmetic wraps in
 // two's complement throughout (done unsigned so that it is defined).
 inline uint32_t Calcnormvek_bracket(int32_t a1, int32_t b1, int32_t a2, int32_t b2, int32_t a3, int32_t b3) {

@@ -1,5 +1,13 @@
 #include "engine/pipeline.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/cpu.h"
+#include "engine/i32math.h"
+#include "engine/wrap32.h"
+#include "gfx/font.h"
+
 fvec3 tst[MAXVERT];
 vec3 point1[MAXVERT], point[MAXVERT], point2[MAXVERT];
 vertexrec p[MAXVERT];
@@ -15,67 +23,8 @@ uint8_t phix, phiy, phiz, phix1, phiy1, phiz1;
 int32_t rotx[9], roty[9], rotz[9], rotx1[9], roty1[9], rotz1[9];
 int32_t timer, pos, pos1;
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <memory>
-
-#include "engine/cpu.h"
-#include "engine/i32math.h"
-#include "engine/wrap32.h"
-#include "gfx/font.h"
-#include "platform/host/files.h"
-#include "platform/run/datadir.h"
-#include "platform/run/exit.h"
-
 // (a * b) >> 16 with the product in 64 bits, flooring, low 32 bits kept.
 static inline int32_t mulshr16(int32_t a, int32_t b) { return int32_t((int64_t(a) * b) >> 16); }
-
-[[noreturn]] static void mesh_fail(const char* why) {
-  std::fprintf(stderr, "quillon: mesh file %s: %s\n", fname, why);
-  sys_exit(1);
-}
-
-void load_mesh(const char* name, std::initializer_list<meshobj> objects) {
-  build_fname(name);
-  // The counts come from the part; they must fit the arrays before anything
-  // is read.
-  long verts = 0, faces = 0;
-  for (const meshobj& o : objects) {
-    if (o.verts < 0 || o.faces < 0) mesh_fail("negative vertex or face count");
-    verts += o.verts;
-    faces += o.faces;
-    if (verts > MAXVERT || faces > MAXFACE) mesh_fail("more vertices or faces than the arrays hold");
-  }
-  struct closer {
-    void operator()(FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<FILE, closer> file(sys_open_data(fname));
-  if (!file) mesh_fail("cannot be opened");
-  FILE* f = file.get();
-
-  int first = 0, face = 0;
-  for (const meshobj& o : objects) {
-    for (int i = first; i < first + o.verts; ++i) {
-      fvec3& t = tst[i];
-      if (std::fscanf(f, "%g %g %g", &t.x, &t.y, &t.z) != 3) mesh_fail("short or malformed vertex list");
-    }
-    for (int k = 0; k < o.faces; ++k, ++face) {
-      facerec& r = facelist[face];
-      if (std::fscanf(f, "%d %d %d", &r.a, &r.b, &r.c) != 3) mesh_fail("short or malformed face list");
-      // A corner outside its own object would address vertices of another
-      // object or beyond the arrays.
-      for (int32_t c : {r.a, r.b, r.c})
-        if (c < 0 || c >= o.verts) mesh_fail("face corner outside its object");
-      r.a += first;
-      r.b += first;
-      r.c += first;
-    }
-    first += o.verts;
-  }
-  file.reset();
-  for (int k = 0; k < face; ++k) facelist[k].n = k;
-}
 
 void scale_vertices(int first, int count, float s) {
   for (int i = first; i < first + count; ++i) {

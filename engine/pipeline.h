@@ -3,7 +3,6 @@
 // shade rules and the caption motion.
 #pragma once
 #include <cstdint>
-#include <initializer_list>
 
 #include "engine/types.h"
 
@@ -42,15 +41,6 @@ extern uint8_t phix, phiy, phiz, phix1, phiy1, phiz1;
 extern int32_t rotx[9], roty[9], rotz[9], rotx1[9], roty1[9], rotz1[9];
 extern int32_t timer, pos, pos1;
 
-// One object of a mesh file: its vertex and face counts.
-struct meshobj {
-  int verts, faces;
-};
-// Loads dir + name: the objects one after the other into tst and facelist
-// from index 0, face indices offset by the object's first vertex, and
-// facelist[f].n = f. A file that is missing, short or malformed ends the
-// show with a message (exit code 1); counts beyond the capacities are refused.
-void load_mesh(const char* name, std::initializer_list<meshobj> objects);
 // point1[i] = trunc(tst[i] * s) for i in first .. first + count - 1.
 void scale_vertices(int first, int count, float s);
 // The vertex transform with rotx, roty, rotz, from point1 into p.

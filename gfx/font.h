@@ -1,4 +1,6 @@
-// The bitmap font and the small drawing helpers shared by the parts.
+// The show's bitmap font, and the small 2-D helpers that draw into the height
+// field buf: used by the driver (the setup screen), the engine (captions, the
+// bump filler) and the parts.
 #pragma once
 #include <cstdint>
 

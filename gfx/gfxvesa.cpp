@@ -102,7 +102,7 @@ void VGA_handle_error(int code) {
     case 1: text = "no VESA bios found"; break;
     case 2: text = "VESA bios does not support this mode"; break;
     case 3: text = "can't handle this VESA bios"; break;
-    // QUIRK: "enviroment" as the library has always spelled it.
+    // QUIRK: "enviroment" so spelled (Texts.EveryMessageLetterForLetter).
     case 4: text = "VESA protect mode enviroment error"; break;
     default: text = "unknown error"; break;
   }

@@ -131,7 +131,7 @@ int GFX_loadpcx(const char* filename, uint8_t* pal) {
   mem_ptr input(static_cast<uint8_t*>(std::malloc(PCX_CHUNK)));
   if (!header || !input) GFX_out_of_memory();
 
-  file_ptr f(sys_open_data(filename));
+  file_ptr f(host_open_data(filename));
   if (!f) {
     std::fprintf(stderr, "Can't open %s\n", filename);
     sys_exit(1);

@@ -85,7 +85,7 @@ const char* load_dmf_error_text(int code) {
     case 6: return "could not alloc hmem";
     // QUIRK: "libary", and "huh ?" with the code-page bytes 0xAD 0x21 0xA8
     // (an inverted exclamation mark, "!", an inverted question mark in the
-    // PC's character set), are the kit's texts as it has always printed them.
+    // PC's character set), are the kit's texts (Texts.EveryMessageLetterForLetter).
     case 7: return "sample stored in libary";
     default: return "huh ?\xAD\x21\xA8";
   }
@@ -203,6 +203,23 @@ static double loop_start_locked(double length) {
   return 0;
 }
 
+// Under kit. libopenmpt moves to the start of a row (a row lasts a tenth of
+// a second or so), which may lie after the time asked for: the module is
+// moved to a row at or before it, and the rest is played unheard, so that
+// the music is where it is asked to be to the frame.
+static void set_position_locked(double seconds) {
+  double at = openmpt_module_set_position_seconds(mod, seconds);
+  for (double back = 0.25; at > seconds && back <= 4; back *= 2)
+    at = openmpt_module_set_position_seconds(mod, seconds > back ? seconds - back : 0);
+  constexpr size_t chunk = 1024;
+  int16_t scratch[2 * chunk];
+  for (size_t left = at < seconds ? size_t((seconds - at) * player_rate + 0.5) : 0; left > 0;) {
+    size_t n = openmpt_module_read_interleaved_stereo(mod, player_rate, left < chunk ? left : chunk, scratch);
+    if (n == 0) break;
+    left -= n;
+  }
+}
+
 void player_seek(double seconds) {
   std::lock_guard<std::mutex> g(kit);
   if (!mod) return;
@@ -212,7 +229,7 @@ void player_seek(double seconds) {
     double loop = loop_start_locked(length);
     seconds = loop + std::fmod(seconds - length, length - loop);
   }
-  openmpt_module_set_position_seconds(mod, seconds);
+  set_position_locked(seconds);
 }
 
 bool player_device_open() { return host_audio_is_open(); }

@@ -2,6 +2,7 @@
 // longitude, fixed to the object; plain texture first, shaded from frame 150.
 #include "engine/fill.h"
 #include "engine/i32math.h"
+#include "engine/mesh.h"
 #include "engine/object.h"
 #include "engine/pipeline.h"
 #include "gfx/gfxengin.h"

@@ -3,6 +3,7 @@
 // from the left, rests, and slides out to the right.
 #include "engine/fill.h"
 #include "engine/i32math.h"
+#include "engine/mesh.h"
 #include "engine/object.h"
 #include "engine/pipeline.h"
 #include "gfx/font.h"

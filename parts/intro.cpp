@@ -3,6 +3,7 @@
 // the show opens with it whole.
 #include "engine/fill.h"
 #include "engine/i32math.h"
+#include "engine/mesh.h"
 #include "engine/object.h"
 #include "engine/pipeline.h"
 #include "gfx/gfxengin.h"

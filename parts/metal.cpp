@@ -2,6 +2,7 @@
 // above, hovers while it tumbles, and sinks out at the bottom.
 #include "engine/fill.h"
 #include "engine/i32math.h"
+#include "engine/mesh.h"
 #include "engine/object.h"
 #include "engine/pipeline.h"
 #include "gfx/gfxengin.h"

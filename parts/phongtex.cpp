@@ -5,6 +5,7 @@
 
 #include "engine/fill.h"
 #include "engine/i32math.h"
+#include "engine/mesh.h"
 #include "engine/object.h"
 #include "engine/pipeline.h"
 #include "gfx/gfxengin.h"

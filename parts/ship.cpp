@@ -2,6 +2,7 @@
 // turning after 177 frames and slides out to the right.
 #include "engine/fill.h"
 #include "engine/i32math.h"
+#include "engine/mesh.h"
 #include "engine/object.h"
 #include "engine/pipeline.h"
 #include "gfx/gfxengin.h"

@@ -2,6 +2,7 @@
 // over the title picture, 40 frames each presented twice, then a held frame.
 #include "engine/fill.h"
 #include "engine/i32math.h"
+#include "engine/mesh.h"
 #include "engine/object.h"
 #include "engine/pipeline.h"
 #include "gfx/gfxengin.h"

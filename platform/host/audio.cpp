@@ -15,10 +15,17 @@ namespace {
 SDL_AudioDeviceID device = 0;
 bool audio_subsystem = false;
 void (*fill_fn)(int16_t*, size_t) = nullptr;
-bool paused = false;
+// A pause keeps the device running on silence: stopped and started again,
+// a device takes a different amount of sound ahead each time, and the music
+// would no longer be heard where it is set.
+std::atomic<bool> paused{false};
 std::atomic<bool> muted{false};
 
 void audio_callback(void*, Uint8* stream, int len) {
+  if (paused) {
+    std::memset(stream, 0, size_t(len));
+    return;
+  }
   fill_fn(reinterpret_cast<int16_t*>(stream), size_t(len) / 4);
   if (muted) std::memset(stream, 0, size_t(len));
 }
@@ -78,7 +85,7 @@ bool host_audio_open(int rate, void (*fill)(int16_t* lr, size_t frames)) {
     host_audio_close();
     return false;
   }
-  SDL_PauseAudioDevice(device, paused ? 1 : 0);
+  SDL_PauseAudioDevice(device, 0);
   return true;
 }
 
@@ -95,10 +102,7 @@ void host_audio_close() {
 
 bool host_audio_is_open() { return device != 0; }
 
-void host_audio_pause(bool p) {
-  paused = p;
-  if (device) SDL_PauseAudioDevice(device, p ? 1 : 0);
-}
+void host_audio_pause(bool p) { paused = p; }
 
 void host_audio_mute(bool m) { muted = m; }
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <new>
 
-std::FILE* sys_open_data(const char* name) {
+std::FILE* host_open_data(const char* name) {
   // O_NONBLOCK keeps the open of a FIFO without a writer from waiting.
   int fd = open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;

@@ -8,7 +8,7 @@
 // Opens a data file for binary reading, but only a regular file (or a link
 // to one): a FIFO or device planted under a data file's name in a shared
 // directory must neither block the show nor feed it. Null otherwise.
-std::FILE* sys_open_data(const char* name);
+std::FILE* host_open_data(const char* name);
 
 // Reads the whole of a regular file (opened for reading only, so a
 // read-only file or file system serves as well).

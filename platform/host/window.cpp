@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -35,6 +36,12 @@ bool host_video_start() {
   // display without a graphics card, both times with the processor). The
   // environment's SDL_FRAMEBUFFER_ACCELERATION still decides when set.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  // Mesa keeps the shaders it compiles for an OpenGL renderer (the one the
+  // renderer choice tries first) in ~/.cache/mesa_shader_cache; the show
+  // writes nothing but what it is asked for, so the cache stays off unless
+  // the environment turns it on.
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+  setenv("MESA_GLSL_CACHE_DISABLE", "true", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "quillon: no display available (%s), running headless\n", SDL_GetError());
     return false;

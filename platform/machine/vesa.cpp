@@ -113,10 +113,6 @@ void vesa_int10(rmregs* r, uint8_t* buf) {
     case 0x05: {  // set window position (BH = 0)
       if (((r->ebx >> 8) & 0xFF) == 0) {
         s.window_pos[r->ebx & 1] = uint16_t(r->edx);
-        ++s.window_moves;
-        for (int i = 0; i < 7; ++i) s.last_moves[i] = s.last_moves[i + 1];
-        s.last_moves[7] = uint16_t(r->edx);
-        s.last_window = uint8_t(r->ebx & 1);
       }
       r->eax = 0x004F;
       break;

@@ -26,9 +26,6 @@ struct vesa_state {
   uint16_t window_pos[2] = {0, 0};  // in granularity units
   uint16_t vesa_mode = 0;           // 0 while in a BIOS text mode
   uint8_t bios_mode = 3;            // current BIOS video mode
-  uint32_t window_moves = 0;        // 4F05h calls, for tests
-  uint16_t last_moves[8] = {};      // the positions of the last eight calls, newest last
-  uint8_t last_window = 0;          // window of the newest call
 };
 vesa_state& vesa();
 

@@ -1,11 +1,7 @@
 #include "platform/output/trace.h"
 
-#include "platform/host/files.h"
-#include "platform/output/bench.h"
 #include "platform/output/failure.h"
 #include "platform/output/frame_png.h"
-#include "platform/output/record.h"
-#include "platform/output/sheet.h"
 #include "platform/run/options.h"
 #include "platform/run/sink.h"
 
@@ -13,7 +9,6 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -88,25 +83,8 @@ struct dump_sink : frame_sink {
 };
 }  // namespace
 
-void install_sinks(const record_audio& audio) {
-  // Outputs that cannot even begin end the run before anything is written.
-  if (!opt.dump_dir.empty()) {
-    if (const char* why = host_make_dirs(opt.dump_dir.c_str())) {
-      std::fprintf(stderr, "quillon: can't make the dump directory %s: %s\n", opt.dump_dir.c_str(), why);
-      std::exit(2);
-    }
-  }
-  if (!opt.trace.empty()) {
-    FILE* f = std::fopen(opt.trace.c_str(), "w");
-    if (!f) {
-      std::fprintf(stderr, "quillon: can't write trace %s: %s\n", opt.trace.c_str(), std::strerror(errno));
-      std::exit(2);
-    }
-    add_owned_sink(std::make_unique<trace_sink>(f, opt.trace));
-  }
-  if (!opt.dump_dir.empty()) add_owned_sink(std::make_unique<dump_sink>());
-  if (!opt.sheet.empty()) add_owned_sink(make_sheet_sink(opt.sheet));
-  if (opt_recording())
-    add_owned_sink(make_record_sink({opt.record, opt.record_audio, opt.fps ? opt.fps : 30, opt.record_scale}, audio));
-  if (opt.bench) add_owned_sink(make_bench_sink());
+std::unique_ptr<frame_sink> make_trace_sink(std::FILE* f, const std::string& path) {
+  return std::make_unique<trace_sink>(f, path);
 }
+
+std::unique_ptr<frame_sink> make_dump_sink() { return std::make_unique<dump_sink>(); }

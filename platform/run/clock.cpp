@@ -27,6 +27,8 @@ void delay(unsigned ms) {
   unsigned long long end = host_ticks_ms() + ms;
   for (;;) {
     events_pump();
+    // A seek asked for during the wait is taken at once.
+    run_take_seek();
     // A pause stops the wait's clock too.
     unsigned long long held_from = host_ticks_ms();
     if (events_hold()) end += host_ticks_ms() - held_from;

@@ -60,16 +60,17 @@ static const char usage_text[] =
     "keys in the window:\n"
     "  setup screen: Up/Down choose the row, Left/Right change it, Enter or Escape start\n"
     "  Escape        ends the running part (a tap: that part; held: the parts go by)\n"
-    "  Space, P      pause and resume (music too)   .   next frame while paused\n"
+    "  Space, P      pause and resume (music too)   .   next frame while paused (no music)\n"
     "  F12           screenshot quillon-NNNNNN.png into the current directory\n"
     "  M             mute or unmute the music       Q, Ctrl+Q   quit\n"
     "  Left, Right   5 s back or forward            Down, Up    60 s back or forward\n"
-    "  Page Up/Down  start of this (at it: the previous) part / of the next part\n"
+    "  Page Up/Down  start of this part (at its first frame: of the one before) / of\n"
+    "                the next part\n"
     "  Home          the first presentation after the setup screen\n"
-    "                seeks land on exactly the whole show's frame and music; paused,\n"
-    "                the show stays paused there; a seek asked for while a part sets\n"
-    "                up is taken at its first frame; Escape held through a seek is\n"
-    "                held again where it lands (and ends that part)\n"
+    "  (the seek keys work after the setup screen: a seek lands on exactly the whole\n"
+    "  show's frame and music; paused, the show stays paused there; asked for while a\n"
+    "  part sets up, it is taken at that part's first frame; its way runs with Escape\n"
+    "  up, and Escape still held where it lands ends that part)\n"
     "  F11, Alt+S    whole-multiple or fit scaling  Alt+Enter   fullscreen\n";
 
 [[noreturn]] static void usage(const char* why) {
@@ -178,7 +179,7 @@ bool read_key_script(const std::string& path, std::vector<key_event>& out, std::
     }
     if (well_formed && (action == "press" || action == "release")) code = key_by_name(key);
     if (code < 0) {
-      err = path + ":" + std::to_string(lineno) + ": expected 'N press|release KEY' or 'N seek M'";
+      err = path + ":" + std::to_string(lineno) + (action == "seek" ? ": expected 'N seek M'" : ": expected 'N press|release KEY'");
       return false;
     }
     out.push_back({after, action == "press", code});

@@ -1,5 +1,6 @@
 #include "platform/run/run.h"
 
+#include "platform/host/audio.h"
 #include "platform/host/clock.h"
 #include "platform/host/window.h"
 #include "platform/machine/dos.h"
@@ -29,6 +30,8 @@ static long seek_from = -1;
 static std::string step_before_sequence;
 static int first_view[3] = {0, 0, 0};
 static bool presenting_again = false;
+// The music is held silent until the show is seen again.
+static bool music_held = false;
 // The window's frames a second when none are asked for: the rate of a
 // recording, about what the show's own machines managed.
 constexpr int window_fps = 30;
@@ -109,6 +112,13 @@ static void landed() {
   }
   pace_restart();
   events_seek_landed();
+  if (music_held) host_audio_pause(false);
+  music_held = false;
+}
+
+void run_hold_music() {
+  music_held = true;
+  host_audio_pause(true);
 }
 
 void run_take_seek() {

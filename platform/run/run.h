@@ -47,6 +47,9 @@ void run_seek_restart(long presented, long from);
 // Presents presentation n (one before the sequence, whose frame the state
 // put back holds) again.
 void run_present_again(long n);
+// The music is silent until the show lands where it starts (the steps'
+// unseen run at the beginning plays nothing).
+void run_hold_music();
 // The music's pace at the run's frames a second (0: by the clock).
 int run_music_fps();
 // The music has started (right after the current presentation). When

@@ -81,6 +81,7 @@ void run_sequence(const sequence_step* steps, size_t count) {
   }
   long before = run_presents();
   run_end_step();
+  run_hold_music();
   run_unseen(steps, count);
   seek_arm(true);
   host_seek_keys(true);

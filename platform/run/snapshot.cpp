@@ -1,6 +1,7 @@
 #include "platform/run/snapshot.h"
 
 #include <cstring>
+#include <map>
 #include <memory>
 
 // A function's static, so that it exists before the static objects of the
@@ -10,9 +11,21 @@ static std::vector<snapshot_taker>& kept() {
   return k;
 }
 
+// The last copy taken of each place: a place that has not changed since
+// shares it (much of the state stays as it is from one step to the next).
+using bytes = std::vector<unsigned char>;
+static std::map<const void*, std::weak_ptr<const bytes>>& last_copies() {
+  static std::map<const void*, std::weak_ptr<const bytes>> m;
+  return m;
+}
+
 std::function<void()> snapshot_bytes(void* p, size_t n) {
-  auto copy = std::make_shared<std::vector<unsigned char>>(static_cast<unsigned char*>(p),
-                                                            static_cast<unsigned char*>(p) + n);
+  const auto* at = static_cast<const unsigned char*>(p);
+  std::shared_ptr<const bytes> copy = last_copies()[p].lock();
+  if (!copy || copy->size() != n || std::memcmp(copy->data(), at, n) != 0) {
+    copy = std::make_shared<const bytes>(at, at + n);
+    last_copies()[p] = copy;
+  }
   return [p, copy] { std::memcpy(p, copy->data(), copy->size()); };
 }
 

@@ -3,12 +3,14 @@
 // n. Whatever it left, no member's name holds a partial file: a name is
 // either absent or holds the whole member.
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 #include "arj_fixture.h"
 #include "archive/arj.h"
 #include "archive/environ.h"
+#include "tests/support/process.h"
 
 using namespace arjtest;
 
@@ -24,22 +26,16 @@ void write_then_maybe_die(FILE* f, const void* buf, size_t n) {
   raise(SIGKILL);
 }
 
-// Extracts arc into out in a child; its status as waitpid gives it. Without
-// a kill, the child's exit code is the number of writes it made.
-int extract_in_child(const std::string& arc, const std::string& out, int at) {
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
+// Extracts arc into out in a child: its exit code, or 128 + SIGKILL. A
+// child that was not killed prints how many writes it made.
+support::Result extract_in_child(const std::string& arc, const std::string& out, int at) {
+  return support::run_child([&] {
     kill_at = at;
     arj::set_write_hook(write_then_maybe_die);
     std::string prefix = out + "/";
     arj::extract_archive(arc.c_str(), prefix.c_str());
-    std::fflush(stdout);
-    _exit(writes);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
+    std::printf("%d", writes);
+  });
 }
 
 }  // namespace
@@ -60,16 +56,15 @@ TEST(ArchiveKill, NoMemberNameEverHoldsAPartialFile) {
   arjtest::arj({"a", "-m0", "t.arj", "stored.bin", "small.txt"}, work.path);
 
   TempDir dry;
-  int status = extract_in_child(work / "t.arj", dry.path, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  const int total = WEXITSTATUS(status);
+  support::Result r = extract_in_child(work / "t.arj", dry.path, 0);
+  ASSERT_EQ(r.status, 0);
+  const int total = std::stoi(r.out);
   ASSERT_GT(total, 8);
 
   for (int at = 1; at <= total; at++) {
     SCOPED_TRACE("killed in write " + std::to_string(at));
     TempDir out;
-    status = extract_in_child(work / "t.arj", out.path, at);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_EQ(extract_in_child(work / "t.arj", out.path, at).status, 128 + SIGKILL);
     int partial = 0;
     for (const std::string& n : list_dir(out.path)) {
       const Original* o = nullptr;

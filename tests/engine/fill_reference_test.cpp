@@ -13,11 +13,13 @@
 #include <random>
 #include <vector>
 
+#include "engine/cpu.h"
 #include "engine/fill.h"
 #include "engine/fill_wave.h"
 #include "engine/i32math.h"
 #include "gfx/font.h"
 #include "tests/engine/page.h"
+#include "tests/engine/triangles.h"
 
 using namespace enginetest;
 
@@ -200,18 +202,6 @@ pixel_fn filler::rule(int t) const {
   };
 }
 
-// Mostly the show's small triangles, some large ones, some far beyond the
-// screen, and triangles with shared rows or columns.
-scrvert corner(std::mt19937& rng, int kind, scrvert c) {
-  auto r = [&](int a, int b) { return int(std::uniform_int_distribution<int>(a, b)(rng)); };
-  switch (kind) {
-    case 0: return {int16_t(c.x + r(-12, 12)), int16_t(c.y + r(-12, 12))};
-    case 1: return {int16_t(c.x + r(-200, 200)), int16_t(c.y + r(-200, 200))};
-    case 2: return {int16_t(r(-3000, 3000)), int16_t(r(-3000, 3000))};
-    default: return {int16_t(c.x + r(-3, 3) * 4), int16_t(c.y + r(-1, 1) * 5)};
-  }
-}
-
 TEST(FillReference, EveryFillerWritesThePixelsOfThePlainEdgeTableWalk) {
   init_page();
   std::mt19937 rng(20261222);
@@ -222,25 +212,28 @@ TEST(FillReference, EveryFillerWritesThePixelsOfThePlainEdgeTableWalk) {
   tables tab;
   std::vector<uint8_t> want(640 * 1020);
   ref_page = want.data();
-  for (const filler& f : fillers) {
-    GFX_wipepage(7);
-    std::fill(want.begin(), want.end(), 7);
-    for (int k = 0; k < 3000; ++k) {
-      const int kind = k % 50 == 0 ? 2 : k % 10 < 6 ? 0 : k % 10 < 8 ? 1 : 3;
-      const scrvert c{int16_t(rng() % 700 - 30), int16_t(rng() % 540 - 30)};
-      const scrvert S[3] = {corner(rng, kind, c), corner(rng, kind, c), corner(rng, kind, c)};
-      int32_t val[3][3];
-      for (auto& corner_values : val)
-        for (auto& v : corner_values) v = std::uniform_int_distribution<int32_t>(f.lo, f.hi)(rng);
-      const int t = int(rng() % 2);
-      rndm = int32_t(rng() % 321) - 160;
-      f.draw(S, val, t);
-      reference(tab, S, val, f.n, f.rule(t));
-      if (k % 100 == 99) {
-        ASSERT_EQ(snapshot(), want) << f.name << ": triangle " << k;
+  const bool saved_lanes = fill_lanes;
+  for (const filler& f : fillers)
+    for (bool lanes : {false, true}) {  // rows one by one and, where there are lanes, in them
+      if (lanes && !cpu_avx512()) continue;
+      fill_lanes = lanes;
+      GFX_wipepage(7);
+      std::fill(want.begin(), want.end(), 7);
+      for (int k = 0; k < 3000; ++k) {
+        scrvert S[3];
+        random_triangle(rng, k, S);
+        int32_t val[3][3];
+        random_values(rng, f.lo, f.hi, val);
+        const int t = int(rng() % 2);
+        rndm = int32_t(rng() % 321) - 160;
+        f.draw(S, val, t);
+        reference(tab, S, val, f.n, f.rule(t));
+        if (k % 100 == 99) {
+          ASSERT_EQ(snapshot(), want) << f.name << (lanes ? " in lanes" : "") << ": triangle " << k;
+        }
       }
     }
-  }
+  fill_lanes = saved_lanes;
   rndm = saved_rndm;
   std::copy(saved_buf.begin(), saved_buf.end(), std::begin(buf));
 }

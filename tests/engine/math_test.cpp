@@ -123,6 +123,11 @@ TEST(Vectors, Calcnormvek) {
   EXPECT_EQ(n.z, 100 * 65536);
   Calcnormvek(at(0, 0, 0), at(10, 0, 0), at(0, 10, 0), &n);
   EXPECT_EQ(n.z, -100 * 65536);
+  // A bracket of 32768 and more wraps in the upper half of the word: 40000
+  // points the normal away from the viewer.
+  Calcnormvek(at(0, 0, 0), at(0, 200, 0), at(200, 0, 0), &n);
+  EXPECT_EQ(n.z, int32_t(40000u << 16));
+  EXPECT_LT(n.z, 0);
   // Edge-on to the viewer: only y.
   Calcnormvek(at(0, 0, 0), at(0, 0, 10), at(10, 0, 0), &n);
   EXPECT_EQ(n.x, 0);

@@ -14,6 +14,7 @@
 
 #include "driver/demo.h"
 #include "engine/i32math.h"
+#include "engine/mesh.h"
 #include "engine/pipeline.h"
 #include "tests/support/files.h"
 #include "tests/support/restore.h"

@@ -15,6 +15,7 @@
 #include "driver/demo.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
+#include "engine/mesh.h"
 #include "engine/pipeline.h"
 #include "gfx/font.h"
 #include "tests/engine/page.h"

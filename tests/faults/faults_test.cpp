@@ -204,11 +204,7 @@ std::function<bool()> traced(const std::string& trace, const std::string& step) 
   return [trace, frame_of_step] { return slurp(trace).find(frame_of_step) != std::string::npos; };
 }
 
-// Waits (up to 30 s) until the condition holds.
-void wait_until(const std::function<bool()>& holds) {
-  for (auto until = std::chrono::steady_clock::now() + 30s; !holds() && std::chrono::steady_clock::now() < until;)
-    std::this_thread::sleep_for(1ms);
-}
+using support::wait_until;
 
 // The hashes of the two still pictures' first frames.
 std::vector<std::string> stills(const Outcome& o) {
@@ -391,6 +387,44 @@ TEST(Faults, TempHoldsPlantedFiles) {
     EXPECT_FALSE(fs::exists(s.work + "/outside/absent"));
     ASSERT_EQ(stills(o).size(), 2u);
     EXPECT_NE(stills(o)[0], stills(o)[1]) << "the planted picture was shown";
+  }
+}
+
+// The show killed outright in the middle of a member's write (the n-th
+// block of its extraction, through a preloaded shim): in what it left, no
+// member's name holds a partial file, only the member's temporary name does;
+// the next run removes the lot and plays.
+TEST(Faults, KilledDuringExtraction) {
+  NEED_DATA();
+  for (int at : {1, 12, 30}) {
+    SCOPED_TRACE("killed in write " + std::to_string(at));
+    Scene s;
+    s.freeze();
+    Launch l;
+    l.tag = "killed";
+    l.env = {{"LD_PRELOAD", KILL_AT_WRITE},
+             {"QUILLON_KILL_AT_WRITE", std::to_string(at)},
+             {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0:verify_asan_link_order=0"}};
+    Running r = s.start(l);
+    int st = 0;
+    waitpid(r.pid, &st, 0);
+    ASSERT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == SIGKILL) << "not killed: too few writes?";
+    std::vector<fs::path> dirs;
+    for (const auto& e : fs::directory_iterator(s.temp)) dirs.push_back(e.path());
+    ASSERT_EQ(dirs.size(), 1u);
+    int partial = 0;
+    for (const auto& e : fs::directory_iterator(dirs[0])) {
+      std::string n = e.path().filename();
+      if (n == "quillon.run") continue;
+      if (n.size() > 5 && n.compare(n.size() - 5, 5, ".part") == 0) {
+        partial++;
+        continue;
+      }
+      EXPECT_EQ(slurp(e.path()), s.original(n)) << n << " holds a partial file";
+    }
+    EXPECT_EQ(partial, 1);
+    Outcome next = s.run({});
+    expect_clean_end(s, next, 0, "");
   }
 }
 

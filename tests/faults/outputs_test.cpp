@@ -158,7 +158,7 @@ TEST(Faults, BadOptionValues) {
       {{"--record", "@/outputs/show.mp4", "--record-audio", "@/outputs/music.mp3"},
        "quillon: can't record */outputs/music.mp3: the name must end in .wav or .flac"},
       {{"--keys", "@/outputs"}, "quillon: can't read key script */outputs"},
-      {{"--keys", "@/keys"}, "quillon: */keys:1: expected 'N press|release KEY' or 'N seek M'"},
+      {{"--keys", "@/keys"}, "quillon: */keys:1: expected 'N press|release KEY'"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args;
@@ -237,7 +237,7 @@ TEST(Faults, RunCutShortLeavesNoOutput) {
   // posix_spawnp fails for memory: out of memory (exit 1), in one line.
   Launch spawn;
   spawn.args = {"--keys", s.work + "/esc", "--record", out + "/r.mp4"};
-  spawn.env = {{"LD_PRELOAD", SPAWN_NO_MEMORY}, {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+  spawn.env = {{"LD_PRELOAD", SPAWN_NO_MEMORY}, {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0:verify_asan_link_order=0"}};
   o = s.run(spawn);
   expect_clean_end(s, o, 1, "quillon: out of memory");
   EXPECT_EQ(o.out, "") << "the show began";

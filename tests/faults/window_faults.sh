@@ -3,20 +3,23 @@
 # takes three seconds: SIGINT and SIGTERM during that hold, and closing the
 # window there, each end the show cleanly: the documented exit code, one
 # line of the show's own on standard error, and TEMP as it was (apart from
-# the sound server's pulse-* folder).
+# the sound server's pulse-* folder). A signal cuts the run short: its trace
+# goes (the moment is read from the trace as it was when the signal was
+# sent).
 set -euo pipefail
 bin=$1 data=$2 xpoke=$3
 [ -f "$data/quillon.pak" ] || { echo "no data built"; exit 1; }
 . "$(dirname "$0")/../support/xvfb.sh"
 # No sound card needed: the sound goes to SDL's silent device.
 export SDL_AUDIODRIVER=dummy
-# Escape held: no setup screen, and the Intro runs straight into the hold.
+# Escape held: no setup screen; --part starts at the first still picture, and
+# the show is in the second one's hold once the first is in the trace.
 echo "0 press esc" >"$work/keys"
 
 cpu() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 # The hold sleeps: the show is in the hold once the still picture is in the
 # trace and the show has been idle for a few tenths of a second since (the
-# Intro before it, paced at 30 frames a second in a window, can look just as
+# steps before it, paced at 30 frames a second in a window, can look just as
 # idle).
 wait_hold() {
   local pid=$1 prev now quiet=0
@@ -41,9 +44,9 @@ wait_hold() {
 # machine can starve the show long enough to look idle before the hold).
 attempt() {
   local how=$1 want=$2 line=$3 show code last left
-  rm -rf "$work/temp" "$work/trace"
+  rm -rf "$work/temp" "$work/trace" "$work/trace.sent"
   mkdir "$work/temp"
-  TEMP=$work/temp "$bin" --data "$data" --keys "$work/keys" --trace "$work/trace" >"$work/out" 2>"$work/err" &
+  TEMP=$work/temp "$bin" --data "$data" --part still --keys "$work/keys" --trace "$work/trace" >"$work/out" 2>"$work/err" &
   show=$!
   if ! wait_hold $show; then
     echo "$how: the show never reached the hold"
@@ -51,6 +54,7 @@ attempt() {
     wait $show || true
     return 1
   fi
+  cp "$work/trace" "$work/trace.sent"
   if [ "$how" = close ]; then "$xpoke" close Quillon; else kill -"$how" $show; fi
   code=0
   wait $show || code=$?
@@ -59,7 +63,11 @@ attempt() {
   { [ "$(grep -c '^quillon:' "$work/err")" -eq 1 ] && grep -qx "$line" "$work/err"; } ||
     problems+=("stderr is not the one line: $line")
   ! grep -q "Sanitizer\|runtime error" "$work/err" || problems+=("sanitizer report")
-  tail -n1 "$work/trace" | grep -qx "{\"ev\":\"exit\",\"code\":$want}" || problems+=("trace does not end with exit $want")
+  if [ "$how" = close ]; then
+    tail -n1 "$work/trace" | grep -qx "{\"ev\":\"exit\",\"code\":$want}" || problems+=("trace does not end with exit $want")
+  else
+    [ ! -e "$work/trace" ] || problems+=("the trace of a run cut short is left")
+  fi
   left=$(ls -A "$work/temp" | grep -v '^pulse-' || true)
   [ -z "$left" ] || problems+=("left behind in TEMP: $left")
   if [ ${#problems[@]} -ne 0 ]; then
@@ -67,7 +75,7 @@ attempt() {
     cat "$work/err"
     return 1
   fi
-  last=$(grep '"ev":"part"' "$work/trace" | tail -n1)
+  last=$(grep '"part":' "$work/trace.sent" | tail -n1)
   if [[ $last != *'"part":"still"'* ]]; then
     echo "$how: ended in another step ($last), again"
     return 2

@@ -8,6 +8,7 @@
 
 #include "driver/demo.h"
 #include "engine/i32math.h"
+#include "engine/mesh.h"
 #include "engine/pipeline.h"
 #include "gfx/gfxengin.h"
 #include "gfx/gfxvgafx.h"

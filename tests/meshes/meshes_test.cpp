@@ -20,6 +20,7 @@
 #include "driver/demo.h"
 #include "engine/fill.h"
 #include "engine/i32math.h"
+#include "engine/mesh.h"
 #include "engine/pipeline.h"
 #include "tests/engine/page.h"
 #include "tests/support/files.h"

@@ -84,10 +84,12 @@ TEST(Vesa, RowSplitAcrossTheBankEnd) {
   EXPECT_EQ(std::memcmp(vesa_frame(), vram.data(), 640 * 480), 0);
   EXPECT_EQ(vesa().window_pos[0], 4);  // the frame ends in bank 4
 
-  // The next frame starts with a move back to bank 0: 5 moves per frame.
-  uint32_t before = vesa().window_moves;
+  // The next frame starts with a move back to bank 0: its first pixel lands
+  // at the start of video memory again.
+  GFX_setpixel(0, 0, 0xEE);
   VGA_show_viewp();
-  EXPECT_EQ(vesa().window_moves - before, 5u);
+  EXPECT_EQ(vram[0], 0xEE);
+  EXPECT_EQ(vesa().window_pos[0], 4);
 }
 
 TEST(Vesa, GranularityGivesTheBankShift) {
@@ -98,12 +100,11 @@ TEST(Vesa, GranularityGivesTheBankShift) {
   EXPECT_EQ(vesa_bank_shift, 4);
   fill_pattern();
   VGA_show_viewp();
-  const uint16_t* m = vesa().last_moves;
-  EXPECT_EQ(m[4], 16);
-  EXPECT_EQ(m[5], 32);
-  EXPECT_EQ(m[6], 48);  // bank 3
-  EXPECT_EQ(m[7], 64);
-  for (int i = 0; i < 640; ++i) ASSERT_EQ(vesa().vram[65280 + i], pattern(102, i));
+  // 64 KB banks in 4 KB units: bank 4 is window position 64, and every row
+  // of every bank lands where it belongs.
+  EXPECT_EQ(vesa().window_pos[0], 64);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) ASSERT_EQ(vesa().vram[size_t(y) * 640 + x], pattern(y, x)) << x << "," << y;
 }
 
 TEST(Vesa, WindowBWhenANotWritable) {
@@ -115,7 +116,6 @@ TEST(Vesa, WindowBWhenANotWritable) {
   EXPECT_EQ(vesa_window_nr, 1);
   fill_pattern();
   VGA_show_viewp();
-  EXPECT_EQ(vesa().last_window, 1);
   EXPECT_EQ(vesa().window_pos[1], 4);
   EXPECT_EQ(vesa().window_pos[0], 0);
   for (int i = 0; i < 640; ++i) ASSERT_EQ(vesa().vram[65280 + i], pattern(102, i));

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "platform/host/tempdir.h"
 #include "tests/support/files.h"
+#include "tests/support/process.h"
 
 namespace fs = std::filesystem;
 using support::TempDir;
@@ -58,17 +58,13 @@ TEST(PrivateDir, MadeNewAndPrivateAndRemovedWithItsFiles) {
 TEST(PrivateDir, OnlyAKilledRunsDirectoryIsStale) {
   TempDir parent("tempdir");
   // A run killed outright: its directory stays with a member in it.
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
+  support::Result r = support::run_child([&] {
     host_private_dir d;
     if (host_make_private_dir(parent.path, d) || symlink("/", (d.path + "/root").c_str()) != 0) _exit(1);
     support::write_file(d.path + "/bump.pcx", "member");
     raise(SIGKILL);
-  }
-  int st = 0;
-  waitpid(pid, &st, 0);
-  ASSERT_TRUE(WIFSIGNALED(st));
+  });
+  ASSERT_EQ(r.status, 128 + SIGKILL);
   ASSERT_EQ(support::list_dir(parent.path).size(), 1u);
   const std::string killed = support::list_dir(parent.path)[0];
 

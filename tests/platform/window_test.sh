@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The show in a real SDL window on Xvfb: the frames reach the screen, and
-# closing the window ends the show cleanly (exit 0, nothing left in TEMP).
+# closing the window ends the show cleanly (exit 0, nothing left in TEMP),
+# and nothing is written into the user's cache (Mesa's shader cache).
 set -euo pipefail
 bin=$1 data=$2 xpoke=$3
 [ -f "$data/quillon.pak" ] || { echo "no data built"; exit 1; }
 . "$(dirname "$0")/../support/xvfb.sh"
-export TEMP=$work/temp
-mkdir -p "$TEMP"
+export TEMP=$work/temp XDG_CACHE_HOME=$work/cache
+mkdir -p "$TEMP" "$XDG_CACHE_HOME"
 
 # Escape held: the setup screen is skipped and the parts that test it end at
 # once; unpaced, so the first still picture comes soon.
@@ -50,4 +51,6 @@ tail -n1 "$work/t.jsonl" | grep -q '"ev":"exit","code":0' || { echo "trace does 
 # in the temporary directory; anything else left there is the show's.
 left=$(ls -A "$TEMP" | grep -v '^pulse-' || true)
 [ -z "$left" ] || { echo "left behind in TEMP: $left"; exit 1; }
+cached=$(ls -A "$XDG_CACHE_HOME")
+[ -z "$cached" ] || { echo "written into the cache: $cached"; exit 1; }
 echo "window test passed"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/i32math.h"
+#include "engine/mesh.h"
 #include "engine/pipeline.h"
 #include "platform/output/png.h"
 #include "platform/run/datadir.h"

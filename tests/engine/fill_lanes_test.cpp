@@ -1,0 +1,97 @@
+// The fillers with their rows in AVX-512 lanes against the same fillers
+// row by row: every filler draws the same random triangles both ways onto
+// the same background, and the whole page (all 1020 rows) must come out the
+// same. The triangles are mostly the show's small ones, some with rows
+// longer than a lane group or more than sixteen rows, some reaching far
+// beyond the screen (clipped rows, edges whose sums wrap), and the values
+// range over and beyond 16 bits (they wrap there).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "engine/cpu.h"
+#include "engine/fill.h"
+#include "engine/i32math.h"
+#include "gfx/font.h"
+#include "tests/engine/page.h"
+#include "tests/engine/triangles.h"
+
+using namespace enginetest;
+
+namespace {
+
+using draw_fn = std::function<void(const scrvert*, const int32_t (*)[3], int t)>;
+
+struct filler {
+  const char* name;
+  draw_fn draw;
+};
+
+const filler fillers[] = {
+    {"spoly3", [](const scrvert* S, const int32_t (*v)[3], int) { spoly3(S, v[0][0], v[1][0], v[2][0]); }},
+    {"Texture_poly3", [](const scrvert* S, const int32_t (*v)[3],
+                         int t) { Texture_poly3(S, v[0][0], v[0][1], v[1][0], v[1][1], v[2][0], v[2][1], t); }},
+    {"GorTex_poly3",
+     [](const scrvert* S, const int32_t (*v)[3], int t) {
+       GorTex_poly3(S, v[0][0], v[0][1], v[1][0], v[1][1], v[2][0], v[2][1], v[0][2], v[1][2], v[2][2], t);
+     }},
+    {"mTexture_poly3", [](const scrvert* S, const int32_t (*v)[3],
+                          int) { mTexture_poly3(S, v[0][0], v[0][1], v[1][0], v[1][1], v[2][0], v[2][1]); }},
+    {"V_Fastphong_poly3",
+     [](const scrvert* S, const int32_t (*v)[3], int) { V_Fastphong_poly3(S, v[0][0], v[1][0], v[2][0]); }},
+    {"PhongTex_poly3",
+     [](const scrvert* S, const int32_t (*v)[3], int t) {
+       PhongTex_poly3(S, v[0][0], v[0][1], v[1][0], v[1][1], v[2][0], v[2][1], v[0][2], v[1][2], v[2][2], t);
+     }},
+    {"Bump_poly3",
+     [](const scrvert* S, const int32_t (*v)[3], int) {
+       Bump_poly3(S, v[0][0], v[1][0], v[2][0], v[0][1], v[0][2], v[1][1], v[1][2], v[2][1], v[2][2]);
+     }},
+};
+
+// Draws the same triangles with the lanes off and on; the pages must agree.
+void compare_paths(const filler& f, std::mt19937& rng, int32_t lo, int32_t hi) {
+  std::vector<uint8_t> rows, lanes;
+  const std::mt19937 start = rng;
+  for (bool on : {false, true}) {
+    rng = start;
+    fill_lanes = on;
+    GFX_wipepage(7);
+    for (int k = 0; k < 2000; ++k) {
+      scrvert S[3];
+      random_triangle(rng, k, S);
+      if (k % 97 == 0)  // far beyond, where the edges' sums wrap
+        for (scrvert& s : S) s = {int16_t(rng()), int16_t(rng())};
+      int32_t val[3][3];
+      random_values(rng, lo, hi, val);
+      rndm = int32_t(rng() % 321) - 160;
+      f.draw(S, val, int(rng() % 2));
+    }
+    (on ? lanes : rows) = snapshot();
+  }
+  EXPECT_TRUE(rows == lanes) << f.name << " with values " << lo << " .. " << hi;
+}
+
+TEST(FillLanes, EveryFillerDrawsTheSamePixelsAsRowByRow) {
+  if (!cpu_avx512()) GTEST_SKIP() << "no AVX-512 on this processor";
+  init_page();
+  const bool saved_lanes = fill_lanes;
+  const int32_t saved_rndm = rndm;
+  std::vector<uint8_t> saved_tex(std::begin(texmap), std::end(texmap));
+  std::vector<int32_t> saved_buf(std::begin(buf), std::end(buf));
+  std::mt19937 rng(20270102);
+  for (auto& b : texmap) b = uint8_t(rng() % 4 == 0 ? 0 : rng() % 128);
+  for (auto& h : buf) h = int32_t(rng() % 256);
+  for (const filler& f : fillers) {
+    compare_paths(f, rng, 0, 255);         // the show's own range
+    compare_paths(f, rng, -70000, 70000);  // wrapping in 16 bits
+  }
+  fill_lanes = saved_lanes;
+  rndm = saved_rndm;
+  std::copy(saved_tex.begin(), saved_tex.end(), std::begin(texmap));
+  std::copy(saved_buf.begin(), saved_buf.end(), std::begin(buf));
+}
+
+}  // namespace
