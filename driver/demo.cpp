@@ -14,14 +14,18 @@
 #include "parts/parts.h"
 #include "platform/host/files.h"
 #include "platform/host/signals.h"
+#include "platform/host/userfiles.h"
 #include "platform/output/failure.h"
 #include "platform/output/frame_png.h"
 #include "platform/output/outputs.h"
 #include "platform/output/record.h"
+#include "platform/run/caption.h"
 #include "platform/run/clock.h"
 #include "platform/run/exit.h"
 #include "platform/run/options.h"
 #include "platform/run/run.h"
+#include "platform/run/seek.h"
+#include "platform/run/settings.h"
 #include "platform/run/sequence.h"
 #include "platform/run/shown.h"
 
@@ -138,8 +142,13 @@ static std::vector<std::string> step_names() {
   return names;
 }
 
-// Screenshots go where the program was started.
-static std::string start_dir() {
+// Screenshots go into --screenshot-dir, else the Quillon folder of the
+// user's pictures directory, else (without a home) where the program was
+// started.
+static std::string screenshot_dir() {
+  if (!opt.screenshot_dir.empty()) return opt.screenshot_dir;
+  std::string pictures = host_pictures_dir();
+  if (!pictures.empty()) return pictures + "/Quillon";
   std::string d = host_absolute(".");
   if (d.size() > 2 && d.compare(d.size() - 2, 2, "/.") == 0) d.resize(d.size() - 2);
   return d;
@@ -149,7 +158,8 @@ int quillon_main(int argc, char** argv) {
   host_install_signals();
   parse_options(argc, argv);
   run_declare_steps(step_names());
-  shown_on_write(write_frame_png, start_dir());
+  shown_on_write({write_new_frame_png, write_new_rgb_png}, screenshot_dir());
+  caption_on_clock({seek_seconds_at, seek_last, seek_pending});
   // TEMP (or the system's temporary directory) counts from where the
   // program was started, like the outputs' paths.
   const char* temp = host_env("TEMP");
@@ -165,6 +175,7 @@ int quillon_main(int argc, char** argv) {
   show_state_keep();
   sys_on_exit(shutdown);
   run_start();
+  settings_load(!run_headless());
 
   show_srand(1);
   // QUIRK: "Intialising" is spelled so on purpose: the show's console texts

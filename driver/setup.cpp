@@ -3,6 +3,7 @@
 #include "gfx/font.h"
 #include "gfx/gfxengin.h"
 #include "input/multikey.h"
+#include "platform/run/settings.h"
 
 #include <cstdio>
 
@@ -23,14 +24,26 @@ static int32_t* row_value(int32_t row, int32_t* lo, int32_t* hi) {
   return values[row];
 }
 
-void setup_screen() {
-  csd = 1;
-  dma = 1;
-  bs = 2;
-  irq = 5;
-  chg = 0;
-  // QUIRK: the setup screen's rules (SetupScreen.ChoicesGiveTheRecord): Escape already down
-  // skips the screen with the defaults; Enter is tested at the top of a
+// The choices the screen starts on: the remembered ones (a window's
+// settings file), else the defaults.
+static void starting_choices() {
+  static const int32_t defaults[4] = {1, 2, 5, 1};
+  int32_t* const values[4] = {&csd, &bs, &irq, &dma};
+  const viewer_settings& s = settings_now();
+  for (int row = 0; row < 4; ++row) *values[row] = s.setup[row] >= 0 ? s.setup[row] : defaults[row];
+}
+
+// The viewer's choices are remembered when they differ from the start.
+static void remember_choices(const int32_t started[4]) {
+  int chosen[4] = {int(csd), int(bs), int(irq), int(dma)};
+  for (int row = 0; row < 4; ++row)
+    if (chosen[row] != started[row]) return settings_setup_chosen(chosen);
+}
+
+static void choose() {
+  // QUIRK: the setup screen's rules (SetupScreen.ChoicesGiveTheRecord): Escape
+  // already down skips the screen with the choices it starts on (the
+  // defaults, or a window's remembered ones); Enter is tested at the top of a
   // round and Escape at its bottom, so both accept what is shown (the show
   // always goes on); the selected row is not marked on the screen.
   if (key_table[K_ESC]) return;
@@ -69,6 +82,14 @@ void setup_screen() {
     puttext(80, 270, text);
     GFX_show();
   } while (!key_table[K_ESC]);
+}
+
+void setup_screen() {
+  starting_choices();
+  chg = 0;
+  const int32_t started[4] = {csd, bs, irq, dma};
+  choose();
+  remember_choices(started);
 }
 
 void fill_snd() {

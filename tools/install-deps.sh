@@ -8,7 +8,7 @@ set -euo pipefail
 need=(cmake g++ make pkg-config libsdl2-dev libopenmpt-dev libpng-dev arj ffmpeg)
 if [ "${1:-run}" = test ]; then
   # dpkg-dev (dpkg-shlibdeps) and lintian: the Debian package and its check.
-  need+=(googletest libgtest-dev python3 python3-pil imagemagick 7zip xvfb xauth xdotool dpkg-dev lintian)
+  need+=(googletest libgtest-dev python3 python3-pil imagemagick 7zip xvfb xauth xdotool openbox dpkg-dev lintian)
 fi
 if [ "${1:-run}" = fuzz ]; then
   need+=(clang-14 libclang-rt-14-dev python3 googletest libgtest-dev)

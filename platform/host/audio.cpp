@@ -20,6 +20,7 @@ void (*fill_fn)(int16_t*, size_t) = nullptr;
 // would no longer be heard where it is set.
 std::atomic<bool> paused{false};
 std::atomic<bool> muted{false};
+std::atomic<int> volume{100};
 
 void audio_callback(void*, Uint8* stream, int len) {
   if (paused) {
@@ -27,7 +28,13 @@ void audio_callback(void*, Uint8* stream, int len) {
     return;
   }
   fill_fn(reinterpret_cast<int16_t*>(stream), size_t(len) / 4);
-  if (muted) std::memset(stream, 0, size_t(len));
+  int v = volume;
+  if (muted || v == 0) {
+    std::memset(stream, 0, size_t(len));
+  } else if (v < 100) {
+    auto* s = reinterpret_cast<int16_t*>(stream);
+    for (size_t i = 0; i < size_t(len) / 2; ++i) s[i] = int16_t(s[i] * v / 100);
+  }
 }
 
 // While the system's audio output starts: TEMP is the show's extraction
@@ -107,3 +114,7 @@ void host_audio_pause(bool p) { paused = p; }
 void host_audio_mute(bool m) { muted = m; }
 
 bool host_audio_muted() { return muted; }
+
+void host_audio_set_volume(int percent) { volume = percent < 0 ? 0 : percent > 100 ? 100 : percent; }
+
+int host_audio_volume() { return volume; }

@@ -17,3 +17,6 @@ bool host_audio_is_open();
 void host_audio_pause(bool paused);
 void host_audio_mute(bool muted);
 bool host_audio_muted();
+// The output's level in percent (0 to 100) of what the music kit renders.
+void host_audio_set_volume(int percent);
+int host_audio_volume();

@@ -8,13 +8,17 @@
 
 enum class host_command {
   none,
-  pause,       // Space or P: pause or resume
-  step,        // . : the next frame while paused
-  screenshot,  // F12
-  quit,        // Q or Ctrl+Q
-  mute,        // M
-  fit,         // F11 or Alt+S: whole-multiple or fit scaling
-  fullscreen,  // Alt+Enter
+  pause,        // Space, P or the play/pause media key: pause or resume
+  step,         // . : the next frame while paused
+  screenshot,   // F12
+  screenshot_shown,  // Shift+F12: the exact frame and the picture as shown
+  quit,         // Q or Ctrl+Q
+  mute,         // M or the mute media key
+  volume_down,  // 9 or -
+  volume_up,    // 0 or +
+  fit,          // S or Alt+S: whole-multiple or fit scaling
+  fullscreen,   // F11, F, Alt+Enter or a double-click on the picture
+  caption,      // O: the on-screen state kept on, or hidden
   // Seeking, while host_seek_keys is on (never on the setup screen, whose
   // arrows are keys of the show):
   seek_back_5s,       // Left

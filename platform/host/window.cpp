@@ -1,5 +1,6 @@
 #include "platform/host/window.h"
 #include "platform/host/colour.h"
+#include "platform/host/overlay.h"
 
 #include <SDL.h>
 
@@ -236,37 +237,58 @@ static void scale_row(const uint8_t* src, uint8_t* out, size_t pitch, int k) {
   for (int j = 1; j < k; ++j) std::memcpy(out + size_t(j) * pitch, out, size_t(640 * k) * 4);
 }
 
-// Fills the texture with the frame in the DAC's colours, each texture pixel
-// the frame pixel under its centre (nearest, as a renderer scales).
+// The frame in the DAC's colours at w x h, into rows pitch bytes apart,
+// each output pixel the frame pixel under its centre (nearest, as a
+// renderer scales).
+static void scale_frame(const uint8_t* px, uint8_t* out, size_t step, int w, int h) {
+  int k = w / 640;
+  if (w == 640 * k && h == 480 * k) {
+    for (int y = 0; y < 480; ++y) scale_row(px + y * 640, out + size_t(y * k) * step, step, k);
+    return;
+  }
+  column_of.resize(size_t(w));
+  for (int x = 0; x < w; ++x) column_of[size_t(x)] = uint16_t((2 * x + 1) * 320 / w);
+  const uint16_t* col = column_of.data();
+  int last_row = -1;
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = out + size_t(y) * step;
+    int from = (2 * y + 1) * 240 / h;
+    if (from == last_row) {
+      std::memcpy(row, row - step, size_t(w) * 4);
+      continue;
+    }
+    last_row = from;
+    const uint8_t* src = px + from * 640;
+    auto* dst = reinterpret_cast<uint32_t*>(row);
+    for (int x = 0; x < w; ++x) dst[x] = lut[src[col[x]]];
+  }
+}
+
+// Fills the texture with the frame at the texture's size.
 static void fill_texture(const uint8_t* px) {
   void* pixels;
   int pitch;
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-  int w = texture_w, h = texture_h;
-  auto* out = static_cast<uint8_t*>(pixels);
-  size_t step = size_t(pitch);
-  int k = w / 640;
-  if (w == 640 * k && h == 480 * k) {
-    for (int y = 0; y < 480; ++y) scale_row(px + y * 640, out + size_t(y * k) * step, step, k);
-  } else {
-    column_of.resize(size_t(w));
-    for (int x = 0; x < w; ++x) column_of[size_t(x)] = uint16_t((2 * x + 1) * 320 / w);
-    const uint16_t* col = column_of.data();
-    int last_row = -1;
-    for (int y = 0; y < h; ++y) {
-      uint8_t* row = out + size_t(y) * step;
-      int from = (2 * y + 1) * 240 / h;
-      if (from == last_row) {
-        std::memcpy(row, row - step, size_t(w) * 4);
-        continue;
-      }
-      last_row = from;
-      const uint8_t* src = px + from * 640;
-      auto* dst = reinterpret_cast<uint32_t*>(row);
-      for (int x = 0; x < w; ++x) dst[x] = lut[src[col[x]]];
-    }
-  }
+  scale_frame(px, static_cast<uint8_t*>(pixels), size_t(pitch), texture_w, texture_h);
   SDL_UnlockTexture(texture);
+}
+
+bool host_window_shown_rgb(std::vector<uint8_t>& rgb, int* w, int* h) {
+  if (!texture || shown_px.empty()) return false;
+  int ow, oh;
+  SDL_Rect r = output_picture_rect(&ow, &oh);
+  if (r.w < 1 || r.h < 1) return false;
+  std::vector<uint32_t> xrgb(size_t(r.w) * size_t(r.h));
+  scale_frame(shown_px.data(), reinterpret_cast<uint8_t*>(xrgb.data()), size_t(r.w) * 4, r.w, r.h);
+  rgb.resize(xrgb.size() * 3);
+  for (size_t i = 0; i < xrgb.size(); ++i) {
+    rgb[3 * i] = uint8_t(xrgb[i] >> 16);
+    rgb[3 * i + 1] = uint8_t(xrgb[i] >> 8);
+    rgb[3 * i + 2] = uint8_t(xrgb[i]);
+  }
+  *w = r.w;
+  *h = r.h;
+  return true;
 }
 
 void host_window_redraw() {
@@ -285,6 +307,7 @@ void host_window_redraw() {
     SDL_RenderClear(renderer);
   }
   SDL_RenderCopy(renderer, texture, nullptr, &r);
+  host_overlay_draw(renderer, r);
   SDL_RenderPresent(renderer);
 }
 
@@ -327,4 +350,14 @@ void host_window_toggle_fit() {
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
   host_window_redraw();
+}
+
+bool host_window_fullscreen() { return fullscreen; }
+
+bool host_window_fit() { return fit; }
+
+int host_window_scale() { return scale; }
+
+void host_window_set_title(const std::string& title) {
+  if (window) SDL_SetWindowTitle(window, title.c_str());
 }

@@ -3,6 +3,8 @@
 // largest 4:3 size the window or screen allows.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Starts the host's video. False (after one line on standard error) when
 // there is no display: the run goes headless.
@@ -35,3 +37,11 @@ void host_window_toggle_fit();
 // The display's refresh rate when presentation waits for it (vsync on and
 // the rate known), else 0.
 int host_window_vsync_hz();
+// The window's modes as the viewer left them.
+bool host_window_fullscreen();
+bool host_window_fit();
+int host_window_scale();
+void host_window_set_title(const std::string& title);
+// The picture as the window shows it (its size on screen, RGB rows of
+// 3 * w bytes, without the caption); false before the first frame.
+bool host_window_shown_rgb(std::vector<uint8_t>& rgb, int* w, int* h);

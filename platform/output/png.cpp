@@ -43,35 +43,37 @@ bool write_file(FILE* f, int w, int h, int color_type, int channels, const uint8
 }
 
 bool write_png(const std::string& path, int w, int h, int color_type, int channels, const uint8_t* px,
-               const png_color* plte) {
-  FILE* f = std::fopen(path.c_str(), "wb");
+               const png_color* plte, png_create how) {
+  // "x": made by this call or not at all (errno EEXIST when it is there).
+  FILE* f = std::fopen(path.c_str(), how == png_create::only_new ? "wbx" : "wb");
   if (!f) return false;
   bool ok = write_file(f, w, h, color_type, channels, px, plte);
   return std::fclose(f) == 0 && ok;
 }
 }  // namespace
 
-bool write_png_indexed(const std::string& path, int w, int h, const uint8_t* px, const uint8_t* palette6) {
+bool write_png_indexed(const std::string& path, int w, int h, const uint8_t* px, const uint8_t* palette6,
+                       png_create how) {
   png_color plte[256];
   for (int i = 0; i < 256; ++i) {
     const uint8_t* c = palette6 + 3 * i;
     plte[i] = {dac_level8(c[0]), dac_level8(c[1]), dac_level8(c[2])};
   }
-  return write_png(path, w, h, PNG_COLOR_TYPE_PALETTE, 1, px, plte);
+  return write_png(path, w, h, PNG_COLOR_TYPE_PALETTE, 1, px, plte, how);
 }
 
-bool write_png_rgb(const std::string& path, int w, int h, const uint8_t* rgb) {
-  return write_png(path, w, h, PNG_COLOR_TYPE_RGB, 3, rgb, nullptr);
+bool write_png_rgb(const std::string& path, int w, int h, const uint8_t* rgb, png_create how) {
+  return write_png(path, w, h, PNG_COLOR_TYPE_RGB, 3, rgb, nullptr, how);
 }
 
 bool write_png_rgba(const std::string& path, int w, int h, const uint8_t* rgba) {
-  return write_png(path, w, h, PNG_COLOR_TYPE_RGB_ALPHA, 4, rgba, nullptr);
+  return write_png(path, w, h, PNG_COLOR_TYPE_RGB_ALPHA, 4, rgba, nullptr, png_create::replace);
 }
 
 #else
 // A build without libpng (a browser build without web/build's) writes no
 // pictures.
-bool write_png_indexed(const std::string&, int, int, const uint8_t*, const uint8_t*) { return false; }
-bool write_png_rgb(const std::string&, int, int, const uint8_t*) { return false; }
+bool write_png_indexed(const std::string&, int, int, const uint8_t*, const uint8_t*, png_create) { return false; }
+bool write_png_rgb(const std::string&, int, int, const uint8_t*, png_create) { return false; }
 bool write_png_rgba(const std::string&, int, int, const uint8_t*) { return false; }
 #endif

@@ -5,14 +5,20 @@
 #include "platform/host/events.h"
 #include "platform/host/window.h"
 #include "platform/machine/dos.h"
+#include "platform/run/caption.h"
 #include "platform/run/exit.h"
 #include "platform/run/options.h"
 #include "platform/run/pace.h"
+#include "platform/run/settings.h"
 #include "platform/run/seek.h"
 #include "platform/run/shown.h"
 #include "platform/run/start_at.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <string>
+#include <vector>
 
 static bool keyboard_ready = false;
 static size_t next_key = 0;
@@ -43,6 +49,17 @@ static void set_paused(bool p) {
   paused = p;
   if (!p) music_to_picture();
   host_audio_pause(p);
+  caption_paused(p);
+}
+
+// The music's level in steps of a tenth.
+constexpr int volume_step = 10;
+
+// A viewer setting changed in the window: the caption says so and the
+// settings file keeps it.
+static void viewer_changed(viewer_setting which, const std::string& what) {
+  caption_note(what);
+  settings_viewer_changed(which);
 }
 
 // ---- seeks --------------------------------------------------------------------
@@ -80,21 +97,92 @@ static void command(host_command c) {
     case host_command::pause:
       set_paused(!paused);
       pause_after_frame = false;
+      caption_note("");
       break;
     case host_command::step:
       if (paused) step_asked = true;
+      caption_note("");
       break;
-    case host_command::screenshot: shown_screenshot(); break;
+    case host_command::screenshot:
+    case host_command::screenshot_shown: caption_note(shown_screenshot(c == host_command::screenshot_shown)); break;
     case host_command::quit:
       std::fprintf(stderr, "quillon: quit, ending the show\n");
       sys_exit(0);
-    case host_command::mute: host_audio_mute(!host_audio_muted()); break;
-    case host_command::fit: host_window_toggle_fit(); break;
-    case host_command::fullscreen: host_window_toggle_fullscreen(); break;
+    case host_command::mute:
+      host_audio_mute(!host_audio_muted());
+      viewer_changed(viewer_setting::mute, host_audio_muted() ? "muted" : "sound on");
+      break;
+    case host_command::volume_down:
+    case host_command::volume_up:
+      host_audio_set_volume(host_audio_volume() + (c == host_command::volume_up ? volume_step : -volume_step));
+      viewer_changed(viewer_setting::volume, "volume " + std::to_string(host_audio_volume()) + " %");
+      break;
+    case host_command::fit:
+      host_window_toggle_fit();
+      viewer_changed(viewer_setting::fit, host_window_fit() ? "fit scaling" : "whole-multiple scaling");
+      break;
+    case host_command::fullscreen:
+      host_window_toggle_fullscreen();
+      viewer_changed(viewer_setting::fullscreen, host_window_fullscreen() ? "fullscreen" : "window");
+      break;
+    case host_command::caption: caption_toggle(); break;
     case host_command::none: break;
     default:
-      if (seek_armed()) seek_key(c);
+      if (seek_armed()) {
+        seek_key(c);
+        caption_note("");
+      }
       break;
+  }
+}
+
+// The window's keys between two reads of the key table. A release whose
+// press reached the table since the last read would undo it unseen (a
+// press and a release sent together, as scripted input, VNC and on-screen
+// keyboards do): it waits, with that key's later events, for the next read.
+static bool pressed_unread[128];
+static bool held_back_key[128];
+static std::vector<host_event> held_back;
+
+static int table_entry(const host_event& e) { return e.bytes[e.nbytes - 1] & 0x7F; }
+
+static void deliver_window_key(const host_event& e) {
+  int entry = table_entry(e);
+  bool press = !(e.bytes[e.nbytes - 1] & 0x80);
+  if (e.nbytes == 1 && entry == scan_escape) window_escape = press;
+  for (int i = 0; i < e.nbytes; ++i) kbd_deliver(e.bytes[i]);
+  if (press) pressed_unread[entry] = true;
+}
+
+static void window_key(const host_event& e) {
+  if (e.nbytes == 0) return;
+  int entry = table_entry(e);
+  bool release = e.bytes[e.nbytes - 1] & 0x80;
+  if (held_back_key[entry] || (release && pressed_unread[entry])) {
+    held_back_key[entry] = true;
+    held_back.push_back(e);
+    return;
+  }
+  deliver_window_key(e);
+}
+
+void events_table_read() {
+  // A seek's way is a whole show's, without the window's keys: they wait
+  // for the show after it.
+  if (start_at_seeking()) return;
+  std::fill(std::begin(pressed_unread), std::end(pressed_unread), false);
+  std::fill(std::begin(held_back_key), std::end(held_back_key), false);
+  std::vector<host_event> due;
+  due.swap(held_back);
+  // Each change is seen by a read: a held-back release, once delivered,
+  // holds back that key's later events until the next read, and a press
+  // holds back its release.
+  for (const host_event& e : due) {
+    int entry = table_entry(e);
+    bool release = e.bytes[e.nbytes - 1] & 0x80;
+    bool held = held_back_key[entry] || (release && pressed_unread[entry]);
+    window_key(e);
+    if (release && !held) held_back_key[entry] = true;
   }
 }
 
@@ -111,13 +199,10 @@ void events_pump() {
       std::fprintf(stderr, "quillon: window closed, ending the show\n");
       sys_exit(0);
     }
-    if (e.kind == host_event::command) {
-      command(e.cmd);
-      continue;
-    }
-    if (e.nbytes == 1 && (e.bytes[0] & 0x7F) == scan_escape) window_escape = !(e.bytes[0] & 0x80);
-    for (int i = 0; i < e.nbytes; ++i) kbd_deliver(e.bytes[i]);
+    if (e.kind == host_event::command) command(e.cmd);
+    else window_key(e);
   }
+  caption_tick();
   sys_check_signals();
 }
 
@@ -170,6 +255,8 @@ void keys_due(long presents) {
 }
 
 void keys_step_begins(long presents) {
+  // The step that ends has read the table.
+  events_table_read();
   events_pump();
   if (window_escape) {
     unsigned long long until = host_ticks_ms() + tap_ms;

@@ -6,6 +6,10 @@
 // Takes the pending host events and leaves on a signal. Called wherever the
 // show presents, waits or begins a step, and while a part sets up.
 void events_pump();
+// The show has had its chance to read the key table (it presented, or a
+// step begins): the window's releases held back so that their presses
+// could be seen reach the table now.
+void events_table_read();
 // The keyboard handler is in place; keys scripted for "before the first
 // read" are delivered. A headless run holds Enter once its script is used
 // up (without a script at once; with one, from the presentation after its

@@ -26,7 +26,7 @@ static const char usage_text[] =
     "  --start N|MM:SS       start at presentation N, or at the time MM:SS of the show at\n"
     "                        the default pace (00:00 to 04:53); what comes before runs\n"
     "                        unseen\n"
-    "  --fullscreen          start in fullscreen (Alt+Enter toggles)\n"
+    "  --fullscreen          start in fullscreen (F11, F, Alt+Enter or a double-click toggle)\n"
     "  --keys FILE           scripted key input: lines 'N press|release KEY'; an event\n"
     "                        takes effect right after presentation N (0: before the first\n"
     "                        key read). When a step begins while the script holds Escape,\n"
@@ -53,16 +53,33 @@ static const char usage_text[] =
     "  --sheet FILE.png      write a contact sheet of the show at the end of the run\n"
     "  --bench               run headless and print the time of every step\n"
     "  --bench-json FILE     with --bench: also write the figures as JSON\n"
-    "  --help, --version\n"
-    "Each output's place is checked at start; a run cut short (a signal, no memory) leaves\n"
+    "  --screenshot-dir DIR  where F12 writes (default: $XDG_PICTURES_DIR/Quillon, from\n"
+    "                        user-dirs.dirs, or ~/Pictures/Quillon; made when needed)\n"
+    "  --config FILE         the settings file to read and write, also headless (default in\n"
+    "                        a window: $XDG_CONFIG_HOME/quillon/quillon.conf, or\n"
+    "                        ~/.config/quillon/quillon.conf; headless runs use none)\n"
+    "  --no-config           no settings file: neither read nor written\n"
+    "  -h, --help            this text            -v, --version   the version\n"
+    "settings file: lines 'key = value' (scale = N|fit, fullscreen = yes|no, fps = N,\n"
+    "  volume = 0..100, mute = yes|no, device = GRAVIS ULTRASOUND|SB16|NOSOUND|SBPRO,\n"
+    "  port = 220..260, irq = 5..13, dma = 1..7); read at start, the command line wins;\n"
+    "  written when the volume, mute, scaling, fullscreen or the setup screen's choices\n"
+    "  change in the window; a damaged file is reported and ignored (and kept as it is)\n"
+"Each output's place is checked at start; a run cut short (a signal, no memory) leaves\n"
     "no output. The data is extracted into a private directory made in TEMP (else TMPDIR,\n"
     "else /tmp) and removed on every way out.\n"
     "keys in the window:\n"
     "  setup screen: Up/Down choose the row, Left/Right change it, Enter or Escape start\n"
     "  Escape        ends the running part (a tap: that part; held: the parts go by)\n"
-    "  Space, P      pause and resume (music too)   .   next frame while paused (no music)\n"
-    "  F12           screenshot quillon-NNNNNN.png into the current directory\n"
-    "  M             mute or unmute the music       Q, Ctrl+Q   quit\n"
+    "  Space, P      pause and resume (music too; also the play/pause media key)\n"
+    "  .             next frame while paused (no music)   Q, Ctrl+Q   quit\n"
+    "  F12           screenshot quillon-NNNNNN.png (N as --trace and --dump number it) into\n"
+    "                the screenshot directory; a file there is never replaced (-2, -3, ...)\n"
+    "  Shift+F12     also the picture as shown (its size on screen, RGB), NAME-shown.png\n"
+    "  M             mute or unmute the music (also the mute media key)\n"
+    "  9, -  /  0, + the music's volume 10 % down / up\n"
+    "  O             the caption (part, time, state) kept on; O again: hidden, also\n"
+    "                after the keys (at start it shows for 2 s after each of them)\n"
     "  Left, Right   5 s back or forward            Down, Up    60 s back or forward\n"
     "  Page Up/Down  start of this part (at its first frame: of the one before) / of\n"
     "                the next part\n"
@@ -71,7 +88,8 @@ static const char usage_text[] =
     "  show's frame and music; paused, the show stays paused there; asked for while a\n"
     "  part sets up, it is taken at that part's first frame; its way runs with Escape\n"
     "  up, and Escape still held where it lands ends that part)\n"
-    "  F11, Alt+S    whole-multiple or fit scaling  Alt+Enter   fullscreen\n";
+    "  F11, F, Alt+Enter, double-click   fullscreen or back\n"
+    "  S, Alt+S      whole-multiple or fit scaling\n";
 
 [[noreturn]] static void usage(const char* why) {
   if (why) std::fprintf(stderr, "quillon: %s\n", why);
@@ -239,11 +257,14 @@ void parse_options(int argc, char** argv) {
       opt.bench = true;
       opt.headless = true;
     } else if (!std::strcmp(a, "--bench-json")) opt.bench_json = name_value(value(a), a);
-    else if (!std::strcmp(a, "--help")) {
+    else if (!std::strcmp(a, "--screenshot-dir")) opt.screenshot_dir = name_value(value(a), a);
+    else if (!std::strcmp(a, "--config")) opt.config = name_value(value(a), a);
+    else if (!std::strcmp(a, "--no-config")) opt.no_config = true;
+    else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
       std::fputs("Quillon: a real-time audiovisual show in 640 x 480 with 256 colours.\n", stdout);
       std::fputs(usage_text, stdout);
       std::exit(0);
-    } else if (!std::strcmp(a, "--version")) {
+    } else if (!std::strcmp(a, "--version") || !std::strcmp(a, "-v")) {
       std::printf("quillon %s\n", QUILLON_VERSION);
       std::exit(0);
     } else {
@@ -255,9 +276,10 @@ void parse_options(int argc, char** argv) {
   if ((!opt.dump_at.empty() || opt.dump_every) && opt.dump_dir.empty()) usage("--dump-at and --dump-every need --dump DIR");
   if (!opt.dump_dir.empty() && opt.dump_at.empty() && !opt.dump_every) opt.dump_every = 1;
   if (!opt.bench_json.empty() && !opt.bench) usage("--bench-json needs --bench");
+  if (!opt.config.empty() && opt.no_config) usage("--config and --no-config exclude each other");
   if (!opt.part.empty() && (opt.start_at > 0 || opt.start_seconds >= 0)) usage("--part and --start exclude each other");
   // Output paths are taken relative to where the program was started, even
   // though it changes to the data directory before it begins.
-  for (std::string* path : {&opt.trace, &opt.dump_dir, &opt.sheet, &opt.record, &opt.record_audio, &opt.bench_json})
+  for (std::string* path : {&opt.trace, &opt.dump_dir, &opt.sheet, &opt.record, &opt.record_audio, &opt.bench_json, &opt.screenshot_dir, &opt.config})
     if (!path->empty()) *path = host_absolute(*path);
 }

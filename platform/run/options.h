@@ -36,6 +36,9 @@ struct options {
   std::string sheet;
   bool bench = false;
   std::string bench_json;
+  std::string screenshot_dir;  // "": the pictures directory's Quillon/
+  std::string config;          // --config: the settings file, also headless
+  bool no_config = false;      // --no-config: no settings file at all
 };
 
 extern options opt;

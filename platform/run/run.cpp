@@ -5,6 +5,7 @@
 #include "platform/host/window.h"
 #include "platform/machine/dos.h"
 #include "platform/machine/vesa.h"
+#include "platform/run/caption.h"
 #include "platform/run/events.h"
 #include "platform/run/exit.h"
 #include "platform/run/options.h"
@@ -184,6 +185,7 @@ void run_frame_presented(int view_page, int view_x, int view_y) {
     ++step_presents;
     sinks_present(fi);
     if (!headless) {
+      caption_presented(presents, step.c_str());
       show_paced(px, dac);
       shown_keep(presents, px, dac);
     } else if (run_fps() > 0) {
@@ -193,6 +195,7 @@ void run_frame_presented(int view_page, int view_x, int view_y) {
     seek_note_presented(presents);
   }
   host_presented();
+  events_table_read();
   events_pump();
   events_hold();
   keys_due(presents);

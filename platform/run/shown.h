@@ -6,12 +6,21 @@
 #include <string>
 
 void shown_keep(long n, const uint8_t* pixels, const uint8_t* dac);
-// Writes quillon-NNNNNN.png (N the presentation on screen) into the
-// directory the program was started in, prints its path and hands it to
-// the host (a browser offers it as a download); nothing before the first
-// presentation.
-void shown_screenshot();
-// How a frame becomes a PNG file (the --dump writer, so both are the same
-// bytes), and where screenshots go. Set by the program at start.
-void shown_on_write(bool (*write)(const std::string& path, const uint8_t* pixels, const uint8_t* dac),
-                    const std::string& dir);
+// Writes quillon-NNNNNN.png (N the presentation on screen, as the trace and
+// --dump number it) into the screenshot directory, made when missing; a
+// file already there is never replaced: the next free quillon-NNNNNN-K.png
+// (K from 2) is taken. With as_shown, also the picture as the window shows
+// it (its size on screen, RGB) beside it, the same name ending -shown.png.
+// Prints the path and hands the file to the host (a browser offers it as a
+// download). Returns the path written, or what went wrong; "" before the
+// first presentation.
+std::string shown_screenshot(bool as_shown);
+
+// How screenshots are written (the --dump writer, so both are the same
+// bytes; a writer makes a new file or fails with errno EEXIST), and where
+// they go. Set by the program at start.
+struct shown_writers {
+  bool (*frame)(const std::string& path, const uint8_t* pixels, const uint8_t* dac);
+  bool (*rgb)(const std::string& path, int w, int h, const uint8_t* rgb);
+};
+void shown_on_write(const shown_writers& writers, const std::string& dir);

@@ -110,6 +110,12 @@ TEST(Show, CommandLine) {
       {"--dump-every 3", 2, "need --dump"},
       {"--help", 0, "--trace FILE"},
       {"--version", 0, "quillon "},
+      {"-h", 0, "--trace FILE"},
+      {"-v", 0, "quillon "},
+      {"-x", 2, "unknown option '-x'"},
+      {"--screenshot-dir", 2, "needs a value"},
+      {"--config \"\"", 2, "bad value for --config"},
+      {"--config a.conf --no-config", 2, "exclude each other"},
   };
   for (auto& c : cases) {
     int code = run_show(work, work, c.args);

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The viewer's keys in a real SDL window on Xvfb, typed through XTEST with
-# xdotool: pause (no presentation while paused, but a resize still redraws),
-# frame step, screenshot (the same bytes as --dump of that presentation),
-# mute, fit scaling, a tap of Escape that ends only the running part, and
-# quit through the normal shutdown. None of these keys changes a frame: every
-# frame before the tap hashes as in the golden show. Then a window too large
-# for the desktop is reduced, and Ctrl+Q quits.
+# xdotool, with the caption kept on (O): pause (no presentation while
+# paused, but a resize still redraws), frame step, screenshot (in
+# ~/Pictures/Quillon, the same bytes as --dump of that presentation), mute,
+# fit scaling (S), a tap of Escape that ends only the running part, and quit
+# through the normal shutdown. Neither these keys nor the caption change a
+# frame: every frame before the tap hashes as in the golden show. Then a
+# window too large for the desktop is reduced, and Ctrl+Q quits.
 set -euo pipefail
 bin=$1 data=$2 probe=$3 xpoke=$4 golden=$5
 [ -f "$data/quillon.pak" ] || { echo "no data built"; exit 1; }
@@ -46,6 +47,10 @@ win=$(xdotool search --sync --name '^Quillon$' | head -n1)
 size_is 1544x1158 || fail "fit window is $("$xpoke" size Quillon), expected the largest 4:3 of 1600x1160: 1544x1158"
 until_ok more_than 10 || fail "the show does not present"
 
+# The caption kept on (O) for the rest of the run: the frames, the dumps and
+# the screenshot stay the frame exactly. Kept on, it changes only with the
+# state (or a second of the show's time), so the counts below are exact.
+key o
 key space
 b=$(settled) || fail "presentations go on while paused"
 sleep 1
@@ -61,12 +66,12 @@ key F12
 until_ok grep -q '^screenshot: ' out || fail "no screenshot path printed"
 shot=$(sed -n 's/^screenshot: //p' out | tail -n1)
 [ -f "$shot" ] || fail "no screenshot at $shot"
-[ "$(dirname "$shot")" = "$work" ] || fail "screenshot $shot is not in the current directory"
+[ "$(dirname "$shot")" = "$HOME/Pictures/Quillon" ] || fail "screenshot $shot is not in ~/Pictures/Quillon"
 n=$(basename "$shot" .png); n=${n#quillon-}
 cmp "$shot" "d/$n.png" || fail "screenshot differs from --dump of presentation $n"
 key m
-key F11
-until_ok size_is 1280x960 || fail "after F11 the window is $("$xpoke" size Quillon), expected the whole multiple 1280x960"
+key s
+until_ok size_is 1280x960 || fail "after S the window is $("$xpoke" size Quillon), expected the whole multiple 1280x960"
 key space
 until_ok more_than $((d + 5)) || fail "the show did not resume"
 
@@ -103,13 +108,18 @@ assert 0 < steps["LivingVirus"] < 2000, "the tap did not end LivingVirus"
 assert steps.get("EndPart", 0) > 10, "the tap ended EndPart too"
 PY
 
-# A scale too large for the desktop is reduced, with one line saying so.
-"$bin" --data "$data" --keys keys --part EndPart --scale 3 >out 2>err &
+# A scale too large for the desktop is reduced, with one line saying so;
+# --screenshot-dir (relative to where the program starts) is where F12
+# writes, made when needed.
+"$bin" --data "$data" --keys keys --part EndPart --scale 3 --screenshot-dir shots/here >out 2>err &
 show=$!
 "$xpoke" wait Quillon
 win=$(xdotool search --sync --name '^Quillon$' | head -n1)
 size_is 1280x960 || fail "--scale 3 window is $("$xpoke" size Quillon), expected it reduced to 1280x960"
 [ "$(grep -c 'does not fit' err)" = 1 ] || fail "no line about the reduced scale"
+# (F12 before the first presentation writes nothing: pressed until it has.)
+shot_in_dir() { key F12; sleep 0.2; grep -q "^screenshot: $work/shots/here/quillon-[0-9]*\.png\$" out; }
+until_ok shot_in_dir || fail "F12 with --screenshot-dir: $(cat out)"
 key ctrl+q
 code=0
 wait $show || code=$?

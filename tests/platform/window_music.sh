@@ -30,6 +30,9 @@ QUILLON_MUSIC_PROBE_OUT=$work/music LD_PRELOAD=$probe \
 show=$!
 win=$(xdotool search --sync --name '^Quillon' | head -n1)
 until_ok more_than 30 || fail "the show does not present"
+# The caption kept on, then hidden (O twice, drawn by the presentations):
+# its redraws while paused would be presentations to the probe.
+key o o
 for hold in 0.7 0.3 1.1 0.5 0.9; do
   key space; sleep "$hold"; key space; sleep 0.4
 done

@@ -4,7 +4,8 @@
 # every screen pixel the frame pixel under its centre and black around the
 # picture. Paused on one frame: at scale 2, in fit mode, and after the
 # window is resized to a shape that leaves bars (the kept frame redrawn at
-# the new size); with SDL's default renderer and with its software one.
+# the new size), and the caption (O) over the picture's bottom left; with
+# SDL's default renderer and with its software one.
 set -euo pipefail
 bin=$1 data=$2
 [ -f "$data/quillon.pak" ] || { echo "no data built"; exit 1; }
@@ -74,6 +75,33 @@ sys.exit(0 if bad == 0 and black == 0 and near <= W * H // 100 else 1)
 PY
 }
 
+# The caption kept on (O): drawn over the bottom left of the picture, white
+# letters on a darkened box; every other pixel is still the frame's.
+shows_caption() {
+  import -window "$win" capture.png 2>/dev/null || return 1
+  /usr/bin/python3 - "$shot" capture.png <<'PY'
+import sys
+from PIL import Image
+frame = Image.open(sys.argv[1]).convert("RGB").resize((1280, 960), Image.NEAREST).load()
+cap = Image.open(sys.argv[2]).convert("RGB")
+if cap.size != (1280, 960):
+    sys.exit(1)
+c = cap.load()
+changed = [(x, y) for y in range(960) for x in range(1280) if c[x, y] != frame[x, y]]
+white = sum(c[x, y] == (255, 255, 255) for x, y in changed)
+if not changed:
+    print("no caption")
+    sys.exit(1)
+x0, x1 = min(x for x, _ in changed), max(x for x, _ in changed)
+y0, y1 = min(y for _, y in changed), max(y for _, y in changed)
+print(f"caption at {x0},{y0} to {x1},{y1}: {len(changed)} pixels changed, {white} white")
+# A box 4 pixels in from the left and bottom edges, one or two lines high,
+# about as wide as its text ("LivingVirus  MM:SS / MM:SS  paused").
+ok = x0 == 4 and y1 == 955 and 900 <= y0 <= 935 and 300 <= x1 <= 640 and white >= 300
+sys.exit(0 if ok else 1)
+PY
+}
+
 for renderer in default software; do
   rm -f t.jsonl quillon-*.png
   if [ $renderer = software ]; then export SDL_RENDER_DRIVER=software; else unset SDL_RENDER_DRIVER; fi
@@ -87,7 +115,11 @@ for renderer in default software; do
   until_ok grep -q '^screenshot: ' out || fail "$renderer: no screenshot"
   shot=$(sed -n 's/^screenshot: //p' out | tail -n1)
   until_ok shows_frame whole 1280x960 || fail "$renderer: scale 2 does not show the frame"
-  key F11
+  key o
+  until_ok shows_caption || fail "$renderer: O does not show the caption over the picture"
+  key o
+  until_ok shows_frame whole 1280x960 || fail "$renderer: O again does not hide the caption"
+  key s
   until_ok shows_frame fit 1544x1158 || fail "$renderer: fit mode does not show the frame"
   xdotool windowsize --sync "$win" 1000 700 || true
   until_ok shows_frame fit 1000x700 || fail "$renderer: the resized window does not show the frame"

@@ -1,5 +1,6 @@
 // Pokes the show's window on an X server the way a window manager would:
 //   xpoke wait TITLE     wait (up to 20 s) until a window with that title is mapped
+//                        (TITLE, or TITLE followed by " - " and more)
 //   xpoke close TITLE    ask it to close (WM_DELETE_WINDOW)
 //   xpoke size TITLE     print its size
 //   xpoke altenter TITLE send it Alt+Enter
@@ -15,7 +16,9 @@
 static Window find(Display* d, Window w, const char* title) {
   char* name = nullptr;
   if (XFetchName(d, w, &name) && name) {
-    bool match = std::strcmp(name, title) == 0;
+    // The title, or the title with the state after it ("Quillon - ...").
+    size_t n = std::strlen(title);
+    bool match = std::strncmp(name, title, n) == 0 && (name[n] == 0 || std::strncmp(name + n, " - ", 3) == 0);
     XFree(name);
     if (match) return w;
   }
