@@ -136,6 +136,7 @@ int player_load_dmf(const char* filename) {
   // No dither on the 16-bit samples: its noise is seeded at random, and a
   // recording of the show is to carry the same sound every time.
   openmpt_module_ctl_set_integer(m, "dither", 0);
+  openmpt_module_ctl_set_boolean(m, "seek.sync_samples", 1);
   openmpt_module* old;
   {
     std::lock_guard<std::mutex> g(kit);

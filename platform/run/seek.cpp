@@ -4,6 +4,7 @@
 
 static long pending = -1;
 static long current = 0;
+static long first = 1;
 static bool armed = false;
 static std::vector<seek_chapter> chapters;
 static std::vector<double> seconds_at{0.0};  // by presentation; [0] unused
@@ -12,20 +13,24 @@ static std::vector<double> seconds_at{0.0};  // by presentation; [0] unused
 static std::vector<std::pair<long, double>> course{{0, 0.0}};
 constexpr int default_fps = 30;
 
-long seek_first() { return 1; }
+long seek_first() { return first; }
+void seek_note_first(long n) { first = n; }
 long seek_last() { return long(seconds_at.size()) - 1; }
 long seek_current() { return current; }
-long seek_pending() { return pending; }
 const std::vector<seek_chapter>& seek_chapters() { return chapters; }
 bool seek_armed() { return armed; }
 void seek_arm(bool on) { armed = on; }
 
 static long clamped(long n) { return std::clamp(n, seek_first(), std::max(seek_first(), seek_last())); }
 
-void seek_request(long n) { pending = clamped(n); }
+// A request is clamped when it is read: one made before the steps' unseen
+// run (a script's first lines) is clamped to the whole show.
+long seek_pending() { return pending < 0 ? -1 : clamped(pending); }
+
+void seek_request(long n) { pending = n < 0 ? 0 : n; }
 
 long seek_take() {
-  long n = pending;
+  long n = seek_pending();
   pending = -1;
   return n;
 }
@@ -92,6 +97,7 @@ void seek_note_presented(long n) { current = n; }
 void seek_reset() {
   pending = -1;
   current = 0;
+  first = 1;
   armed = false;
   chapters.clear();
   seconds_at.assign(1, 0.0);

@@ -10,7 +10,10 @@
 #include <vector>
 
 // Presentations are numbered as --trace's "n", --dump's file numbers and
-// --keys count them (the setup screen's presentations not counted).
+// --keys count them (the setup screen's presentations not counted: a setup
+// screen left at once, as headless, presents nothing; one that waits in a
+// window presents S frames of its own before the show's, which then begin
+// at S + 1 = seek_first()).
 
 // Asks for a seek to presentation n; clamped to [first, last]; taken at the
 // next presentation or wait; a later request replaces a pending one.
@@ -61,6 +64,9 @@ void seek_note_step(const std::string& name, long first);
 void seek_note_time(long n, long periods, double wait_ms);
 // The show's time at presentation n at a pace of fps frames a second.
 double seek_seconds_at_pace(long n, int fps);
+// The first presentation after the setup screen is n (the setup screen
+// presents frames of its own while it waits in a window).
+void seek_note_first(long n);
 // The run presented presentation n.
 void seek_note_presented(long n);
 // Forgets what was noted (tests).

@@ -54,8 +54,9 @@ long starting_point(const sequence_step* steps, size_t count) {
 }
 
 // Puts back the state from which presentation `to` is reached and returns
-// the step to run from. Presentation 1 (before the sequence) is the frame
-// the first step's snapshot holds: it is presented again.
+// the step to run from. The presentation before the sequence (the first
+// after the setup screen) is the frame the first step's snapshot holds: it
+// is presented again.
 size_t land(long to, long from) {
   size_t k = 0;
   while (k + 1 < at_start.size() && presented_before[k + 1] < to) ++k;
@@ -80,6 +81,7 @@ void run_sequence(const sequence_step* steps, size_t count) {
     return;
   }
   long before = run_presents();
+  seek_note_first(before);
   run_end_step();
   run_hold_music();
   run_unseen(steps, count);

@@ -139,12 +139,14 @@ TEST(Seek, BackToEveryStepAndInsideItLandsOnTheGoldenFrames) {
 }
 
 // Forward from step to step, landing a few frames before and on each step's
-// start (so the step before runs from its snapshot to its end unseen).
+// start (so the step before runs from its snapshot to its end unseen); the
+// first seek is asked for before the steps' unseen run.
 TEST(Seek, ForwardAcrossEveryStepLandsOnTheGoldenFrames) {
   NEED_DATA();
   golden_show g = read_golden();
+  // The first line comes before the sequence begins (after presentation 1).
   std::string keys = "0 press enter\n";
-  long at = 2;
+  long at = 1;
   size_t count = 0;
   for (size_t i = 1; i < g.steps.size(); ++i)
     for (long to : {g.steps[i].second - 3, g.steps[i].second}) {

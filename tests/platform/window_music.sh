@@ -15,7 +15,6 @@ bin=$1 data=$2 probe=$3 golden=$4
 export TEMP=$work/temp SDL_AUDIODRIVER=dummy
 mkdir -p "$TEMP"
 cd "$work"
-echo "0 press enter" >keys
 fail() { echo "FAIL: $*"; tail -n 20 err 2>/dev/null; exit 1; }
 presents() { wc -l <music; }
 key() { xdotool windowfocus --sync "$win" 2>/dev/null || true; xdotool key --clearmodifiers "$@"; }
@@ -26,9 +25,16 @@ until_ok() {
 more_than() { [ "$(presents)" -gt "$1" ]; }
 
 QUILLON_MUSIC_PROBE_OUT=$work/music LD_PRELOAD=$probe \
-  "$bin" --data "$data" --keys keys --start 01:00 --trace t.jsonl >out 2>err &
+  "$bin" --data "$data" --start 01:00 --trace t.jsonl >out 2>err &
 show=$!
 win=$(xdotool search --sync --name '^Quillon' | head -n1)
+# On the setup screen the arrows are its own: the port's row, one step on.
+until_ok grep -q '"part":"setup"' t.jsonl 2>/dev/null || sleep 1
+sleep 0.5
+for k in Down Right Return; do
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  xdotool keydown "$k"; sleep 0.1; xdotool keyup "$k"; sleep 0.2
+done
 until_ok more_than 30 || fail "the show does not present"
 # The caption kept on, then hidden (O twice, drawn by the presentations):
 # its redraws while paused would be presentations to the probe.
@@ -74,17 +80,23 @@ for l in open(golden):
     if f and f[0].isdigit():
         hashes[int(f[0])] = f[3]
         if f[2] == "0": firsts.add(int(f[0]))
+# The setup screen's own presentations, while it waited for the keys, come
+# first: the show's numbers are the whole show's moved on by their count.
+lines = [json.loads(l) for l in open(trace)]
+setup = sum(1 for o in lines if o.get("part") == "setup" and "hash" in o)
 frames, seeks, marks, moves, bad = [], 0, set(), [], []
-for l in open(trace):
-    o = json.loads(l)
+for o in lines:
     if o.get("ev") == "seek":
         seeks += 1
         marks.add(len(frames))
-        moves.append((o["from"], o["to"]))
-    elif "hash" in o:
-        frames.append(o["n"])
-        if hashes[o["n"]] != o["hash"]: bad.append(o["n"])
+        moves.append((o["from"] - setup, o["to"] - setup))
+    elif "hash" in o and o["part"] != "setup":
+        frames.append(o["n"] - setup)
+        if hashes[o["n"] - setup] != o["hash"]: bad.append(o["n"])
 assert not bad, f"frames differ from the golden show: {bad[:5]}"
+# Down and Right reached the setup screen: the port it shows changed.
+shown = {o["hash"] for o in lines if o.get("part") == "setup" and "hash" in o}
+assert len(shown) >= 2, "the setup screen did not take its arrows"
 # Left, Right Right (one seek of 10 s, or two of 5), Down, paused Right,
 # Page Down, Page Up, Home.
 print("seeks:", moves)

@@ -29,14 +29,17 @@ export function serve(dir = site) {
   });
 }
 
+// Debian's chromium on a machine without a graphics card, quiet.
+export const executable = () => process.env.CHROMIUM || "/usr/bin/chromium";
+export const launchFlags = () => [
+  "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+  "--no-first-run", "--disable-quic", "--autoplay-policy=user-gesture-required",
+];
+
 export async function launch() {
-  const args = [
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--no-first-run", "--disable-quic", "--autoplay-policy=user-gesture-required",
-  ];
   return chromium.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    args,
+    executablePath: executable(),
+    args: launchFlags(),
     // playwright adds --no-sandbox itself where chromium needs it (as root)
     chromiumSandbox: process.getuid?.() !== 0,
   });
@@ -53,9 +56,10 @@ export async function session(t) {
   return { url: server.url, browser };
 }
 
-// A page whose console errors are kept, for the failure message.
+// A page whose console errors are kept, for the failure message; in a
+// browser or a context of its own.
 export async function openPage(browser, viewport = { width: 800, height: 600 }) {
-  const page = await browser.newPage({ viewport });
+  const page = await (typeof browser.pages === "function" ? browser.newPage() : browser.newPage({ viewport }));
   const log = [];
   page.on("console", (m) => log.push(`${m.type()}: ${m.text()}`));
   page.on("pageerror", (e) => log.push(`pageerror: ${e.message}`));
@@ -104,12 +108,17 @@ export function tapAudio() {
   };
 }
 
-export async function startPage(browser, url, query = "") {
-  const page = await openPage(browser);
+// The page started by a click (or a tap), on the setup screen.
+export async function startPage(browser, url, query = "", { viewport, touch, init, route } = {}) {
+  const page = await openPage(browser, viewport);
   await page.addInitScript(tapAudio);
+  if (init) await page.addInitScript(init);
+  if (route) await page.route(...route);
   await page.goto(url + query);
   await page.waitForSelector("#overlay:not([hidden])");
-  await page.click("#overlay");  // the gesture that lets the audio start
+  await page.waitForFunction(() => /start/.test(document.getElementById("message").textContent));
+  if (touch) await page.tap("#overlay");
+  else await page.click("#overlay");  // the gesture that lets the audio start
   await page.waitForFunction(() => window.quillonPresents > 2);
   return page;
 }

@@ -56,3 +56,22 @@ test("pause, frame step, mute and quit in the page", async (t) => {
   assert.match(await page.locator("#status").textContent(), /ended \(exit 0\)/);
   t.diagnostic(log.join("; "));
 });
+
+test("mute is remembered by the browser for the next visit", async (t) => {
+  const { url, browser } = await session(t);
+  const context = await browser.newContext();
+  t.after(() => context.close());
+  const first = await startPage(context, url);
+  await hold(first, "Enter");
+  await first.waitForFunction(() => window.audioPeak > 0.01, null, { timeout: 15000 });
+  await first.keyboard.press("m");
+  await first.waitForFunction(() => window.quillonAudio.muted);
+  await first.close();
+
+  const again = await startPage(context, url);
+  await hold(again, "Enter");
+  await again.waitForFunction(() => window.quillonAudio.node && window.quillonAudio.played > 48000, null, { timeout: 15000 });
+  assert.equal(await again.evaluate(() => window.audioPeak), 0, "muted from the start");
+  await again.keyboard.press("m");
+  await again.waitForFunction(() => window.audioPeak > 0.01, null, { timeout: 15000 });
+});

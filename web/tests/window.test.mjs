@@ -32,9 +32,10 @@ test("the page presents 30 frames a second and plays the music", async (t) => {
   t.diagnostic(`setup ${onSetup.toFixed(2)}/s, Intro ${inShow.toFixed(2)}/s, audio peak ${(await page.evaluate(() => window.audioPeak)).toFixed(3)}`);
 });
 
-// Decodes two PNG images in the page and counts the pixels that differ.
-const comparePngs = (page, a, b) =>
-  page.evaluate(async ([a, b]) => {
+// Decodes two PNG images in the page and counts the pixels that differ,
+// the first (a screenshot) being k times the size of the second.
+const comparePngs = (page, a, b, k = 1) =>
+  page.evaluate(async ([a, b, k]) => {
     const pixels = async (b64) => {
       const bmp = await createImageBitmap(await (await fetch("data:image/png;base64," + b64)).blob());
       const c = new OffscreenCanvas(bmp.width, bmp.height).getContext("2d");
@@ -43,12 +44,16 @@ const comparePngs = (page, a, b) =>
     };
     const [x, y] = [await pixels(a), await pixels(b)];
     let differ = 0;
-    for (let i = 0; i < x.d.length && x.w === y.w && x.h === y.h; i += 4)
-      if (x.d[i] !== y.d[i] || x.d[i + 1] !== y.d[i + 1] || x.d[i + 2] !== y.d[i + 2]) ++differ;
+    if (x.w === y.w * k && x.h === y.h * k)
+      for (let py = 0; py < x.h; ++py)
+        for (let px = 0; px < x.w; ++px) {
+          const i = (py * x.w + px) * 4, j = (Math.floor(py / k) * y.w + Math.floor(px / k)) * 4;
+          if (x.d[i] !== y.d[j] || x.d[i + 1] !== y.d[j + 1] || x.d[i + 2] !== y.d[j + 2]) ++differ;
+        }
     return { size: [x.w, x.h, y.w, y.h], differ };
-  }, [a, b]);
+  }, [a, b, k]);
 
-test("the canvas and F12's download show what the native program dumps for the same presentation", async (t) => {
+test("the canvas at twice the size and F12's download show what the native program dumps for the same presentation", async (t) => {
   // The first still picture stays on the screen for a 3 s wait: its frame
   // is found in the page's trace by the golden hash of that presentation.
   const still = goldenLines().find((l) => / still 0 /.test(l)).split(" ");
@@ -63,21 +68,25 @@ test("the canvas and F12's download show what the native program dumps for the s
   const native = fs.readFileSync(path.join(work, "dump", goldenN.padStart(6, "0") + ".png")).toString("base64");
 
   const { url, browser } = await session(t);
-  const page = await startPage(browser, url, "?fps=0&trace=1");
+  // A viewport of 1280 x 960: a whole multiple, the frame's pixels exactly.
+  const page = await startPage(browser, url, "?fps=0&trace=1", { viewport: { width: 1280, height: 960 } });
   await hold(page, "Enter");
   const n = await (await page.waitForFunction((hash) => {
     const tr = window.quillonTrace, at = tr.findIndex((l) => l.includes(`"hash":"${hash}"`));
     return at >= 0 && at + 1 < tr.length && tr[at + 1].startsWith('{"ev":"delay"') && JSON.parse(tr[at]).n;
   }, hash, { timeout: 120000, polling: 50 })).jsonValue();
   assert.equal(await page.evaluate(() => window.quillonPresents), n, "the still picture is the newest presentation");
-  const shot = (await page.locator("#canvas").screenshot()).toString("base64");
+  // The control bar as it is while the show plays: hidden (it fades).
+  await page.evaluate(() => document.getElementById("controls").classList.add("hidden"));
+  await page.waitForTimeout(400);
+  const shot = (await page.locator("#picture").screenshot()).toString("base64");
   // F12 in the page: the screenshot file as a download.
   const download = page.waitForEvent("download", { timeout: 10000 });
   await page.keyboard.press("F12");
   const file = await download;
   assert.equal(await page.evaluate(() => window.quillonPresents), n, "and still is after the screenshots");
-  const cmp = await comparePngs(page, shot, native);
-  assert.deepEqual(cmp, { size: [640, 480, 640, 480], differ: 0 });
+  const cmp = await comparePngs(page, shot, native, 2);
+  assert.deepEqual(cmp, { size: [1280, 960, 640, 480], differ: 0 });
   // Byte for byte the native dump: the same writer, with libpng and zlib
   // compiled for the page from the native build's sources.
   assert.equal(file.suggestedFilename(), `quillon-${String(n).padStart(6, "0")}.png`);
