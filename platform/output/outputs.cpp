@@ -31,6 +31,7 @@ void install_sinks(const record_audio& audio) {
   }
   if (!opt.dump_dir.empty()) add_owned_sink(make_dump_sink());
   if (!opt.sheet.empty()) add_owned_sink(make_sheet_sink(opt.sheet));
-  if (!opt.record.empty()) add_owned_sink(make_record_sink(opt.record, opt.fps ? opt.fps : 30, audio));
+  if (opt_recording())
+    add_owned_sink(make_record_sink({opt.record, opt.record_audio, opt.fps ? opt.fps : 30, opt.record_scale}, audio));
   if (opt.bench) add_owned_sink(make_bench_sink());
 }
