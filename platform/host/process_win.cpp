@@ -73,6 +73,10 @@ bool host_reap(int pid) {
 
 bool host_pipe(int fds[2]) { return _pipe(fds, 1 << 16, _O_BINARY | _O_NOINHERIT) == 0; }
 
+// A pipe's buffer is given when it is made (host_pipe) and can't be
+// changed afterwards.
+void host_pipe_buffer(int, size_t) {}
+
 bool host_write_all(int fd, const void* data, size_t n) {
   const char* p = static_cast<const char*>(data);
   while (n) {
