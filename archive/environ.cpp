@@ -1,8 +1,8 @@
+// The parts of the reader's environment layer that every system shares,
+// on the C library alone; what reaches the system is environ_sys.cpp (and
+// environ_sys_win.cpp on Windows).
 #include "archive/environ.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "archive/environ_sys.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -13,26 +13,10 @@ namespace arj {
 
 FILE* file_open(const char* name, const char* mode) { return std::fopen(name, mode); }
 
-FILE* file_create(const char* name, const char* mode) {
-  // O_EXCL refuses any existing name, O_NOFOLLOW also a dangling link, so a
-  // link planted in the output directory cannot redirect the write.
-  int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  FILE* f = ::fdopen(fd, mode);
-  if (!f) {
-    ::close(fd);
-    return nullptr;
-  }
-  // Members reach their file in large blocks only: unbuffered, each block
-  // is one write, without a copy through the stream's buffer.
-  std::setvbuf(f, nullptr, _IONBF, 0);
-  return f;
-}
-
 FILE* file_create_temp(const char* dir, char* out, size_t size) {
   static unsigned serial;
   for (int tries = 0; tries < 100; tries++) {
-    int n = std::snprintf(out, size, "%s.quillon-%ld-%u.part", dir, long(::getpid()), serial++);
+    int n = std::snprintf(out, size, "%s.quillon-%ld-%u.part", dir, process_id(), serial++);
     if (n < 0 || size_t(n) >= size) {
       errno = ENAMETOOLONG;
       return nullptr;
@@ -42,21 +26,6 @@ FILE* file_create_temp(const char* dir, char* out, size_t size) {
   }
   return nullptr;
 }
-
-int file_commit(const char* from, const char* to) {
-  // A new link refuses an existing name; the old one then goes.
-  if (::link(from, to) == 0) {
-    ::unlink(from);
-    return 0;
-  }
-  if (errno == EEXIST) return EEXIST;
-  // A file system without links: a rename, once nothing is found there.
-  struct stat st;
-  if (::lstat(to, &st) == 0) return EEXIST;
-  return std::rename(from, to) == 0 ? 0 : errno;
-}
-
-void file_discard(const char* name) { ::unlink(name); }
 
 size_t file_read(void* buf, size_t size, size_t count, FILE* f) { return std::fread(buf, size, count, f); }
 
@@ -74,23 +43,6 @@ size_t file_write(const void* buf, size_t size, size_t count, FILE* f) {
 }
 
 void* xmalloc(size_t size) { return std::malloc(size); }
-
-int file_exists(const char* name) {
-  // Opened without waiting: a FIFO under a member's name (no writer) is
-  // there all the same, and must not hold up the extraction.
-  int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return 0;
-  ::close(fd);
-  return 1;
-}
-
-int dir_usable(const char* name) {
-  struct stat st;
-  if (::stat(name, &st) != 0) return errno;
-  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-  if (::faccessat(AT_FDCWD, name, W_OK | X_OK, AT_EACCESS) != 0) return errno;
-  return 0;
-}
 
 // A DOS date and time (local time) as the system's time; -1 for a stamp
 // that names no day (as 0 does).
@@ -114,8 +66,7 @@ int set_ftime_mode(const char* name, uint32_t stamp, unsigned, unsigned host_os)
   std::time_t when = host_os == unix_host ? std::time_t(stamp) : dos_time(stamp);
   // A stamp that names no time leaves the time of writing.
   if (when == std::time_t(-1)) return EINVAL;
-  struct timespec times[2] = {{when, 0}, {when, 0}};
-  return ::utimensat(AT_FDCWD, name, times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+  return set_file_time(name, when);
 }
 
 }  // namespace arj

@@ -1,11 +1,13 @@
 // The reader's environment layer: every file and memory operation of the
 // archive reader goes through these thin wrappers. It is the archive
-// library's own host layer, and its one file with POSIX calls: creating an
-// output file exclusively and never through a link (open with O_EXCL and
-// O_NOFOLLOW), putting it under its name without replacing anything
-// (link, then unlink), its time (utimensat), testing a name without blocking on a FIFO, and whether a
-// directory can take new files (stat, faccessat). The rest of the library
-// uses the C and C++ standard libraries only.
+// library's own host layer. environ.cpp holds what needs the C library
+// alone; the calls into the system are in environ_sys.cpp (POSIX: creating
+// an output file exclusively and never through a link with O_EXCL and
+// O_NOFOLLOW, putting it under its name without replacing anything by link
+// and unlink, its time by utimensat, testing a name without blocking on a
+// FIFO, whether a directory can take new files by stat and faccessat) or
+// environ_sys_win.cpp on Windows. The rest of the library uses the C and
+// C++ standard libraries only.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -133,6 +133,9 @@ int player_load_dmf(const char* filename) {
     return 2;
   }
   openmpt_module_set_repeat_count(m, -1);  // the tune plays for the whole show
+  // No dither on the 16-bit samples: its noise is seeded at random, and a
+  // recording of the show is to carry the same sound every time.
+  openmpt_module_ctl_set_integer(m, "dither", 0);
   openmpt_module_ctl_set_boolean(m, "seek.sync_samples", 1);
   openmpt_module* old;
   {

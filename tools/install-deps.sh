@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, when they are missing.
-# Usage: tools/install-deps.sh [run|test|fuzz|web|cross]
+# Usage: tools/install-deps.sh [run|test|fuzz|web|cross|win]
 #   cross: what tests/portability/check.sh builds with: clang, the aarch64
 #   cross compiler and qemu-user, and Debian's arm64 SDL2 and libopenmpt
 #   unpacked into QUILLON_ARM64_ROOT (default build-port/arm64-root).
+#   win: what win/build and the Windows check build and run with: Debian's
+#   mingw-w64 and its zlib, Wine, googletest's sources, dpkg-dev for
+#   `apt-get source` of the other libraries, zip; xvfb and xdotool for the
+#   window tests under Wine.
 set -euo pipefail
 need=(cmake g++ make pkg-config libsdl2-dev libopenmpt-dev libpng-dev arj ffmpeg)
 if [ "${1:-run}" = test ]; then
@@ -24,11 +28,14 @@ fi
 if [ "${1:-run}" = cross ]; then
   need+=(clang-14 g++-aarch64-linux-gnu qemu-user)
 fi
+if [ "${1:-run}" = win ]; then
+  need+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 wine googletest dpkg-dev zip xvfb xauth xdotool python3-pil)
+fi
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-if [ "${1:-run}" = web ] &&
+if { [ "${1:-run}" = web ] || [ "${1:-run}" = win ]; } &&
   ! grep -qsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; then
-  # The web build compiles Debian's own sources of SDL2 and libopenmpt:
+  # The web and Windows builds compile Debian's own sources of SDL2 and libopenmpt:
   # a deb-src entry for every Debian archive the machine installs from.
   echo "Adding deb-src entries for the Debian archives"
   stanzas=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null |

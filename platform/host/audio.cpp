@@ -1,14 +1,11 @@
 #include "platform/host/audio.h"
 
+#include "platform/host/audio_quiet.h"
+
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -37,46 +34,13 @@ void audio_callback(void*, Uint8* stream, int len) {
   }
 }
 
-// While the system's audio output starts: TEMP is the show's extraction
-// directory, but the sound server's client library also reads it (to make
-// its runtime directory there when XDG_RUNTIME_DIR is unset), so it is
-// hidden for that moment; and the audio libraries' own complaints about a
-// machine without a sound card stay off standard error, where the music
-// kit's one-line report is what the viewer reads. Only the main thread runs
-// here.
-struct quiet_audio_start {
-  std::string temp;
-  bool had_temp;
-  int saved_err;
-  quiet_audio_start() {
-    const char* t = std::getenv("TEMP");
-    had_temp = t != nullptr;
-    if (t) temp = t;
-    unsetenv("TEMP");
-    std::fflush(stderr);
-    saved_err = dup(2);
-    int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null >= 0) {
-      dup2(null, 2);
-      ::close(null);
-    }
-  }
-  ~quiet_audio_start() {
-    if (saved_err >= 0) {
-      dup2(saved_err, 2);
-      ::close(saved_err);
-    }
-    if (had_temp) setenv("TEMP", temp.c_str(), 1);
-  }
-};
-
 }  // namespace
 
 bool host_audio_open(int rate, void (*fill)(int16_t* lr, size_t frames)) {
   host_audio_close();
   fill_fn = fill;
   {
-    quiet_audio_start q;
+    host_quiet_audio_start q;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       audio_subsystem = true;
       SDL_AudioSpec want{}, have{};

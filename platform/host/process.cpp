@@ -43,6 +43,17 @@ bool host_reap(int pid) {
 
 bool host_pipe(int fds[2]) { return pipe2(fds, O_CLOEXEC) == 0; }
 
+void host_pipe_buffer(int fd, size_t bytes) {
+  // An unprivileged process may ask for up to /proc/sys/fs/pipe-max-size;
+  // beyond that the call fails, so halve the request until it fits.
+#ifdef F_SETPIPE_SZ
+  for (size_t n = bytes; n >= 65536; n /= 2)
+    if (fcntl(fd, F_SETPIPE_SZ, int(n)) >= 0) return;
+#else
+  (void)fd, (void)bytes;
+#endif
+}
+
 bool host_write_all(int fd, const void* data, size_t n) {
   const char* p = static_cast<const char*>(data);
   while (n) {

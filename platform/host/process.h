@@ -15,6 +15,9 @@ int host_spawn(const std::vector<std::string>& args, int stdin_fd);
 bool host_reap(int pid);
 // A pipe whose ends are closed in started programs; false when none.
 bool host_pipe(int fds[2]);
+// Asks for a pipe buffer of about `bytes` (the write end's fd); as large as
+// the system allows, or left as it is where it can't be changed.
+void host_pipe_buffer(int fd, size_t bytes);
 bool host_write_all(int fd, const void* data, size_t n);
 void host_close(int fd);
 std::FILE* host_fdopen(int fd, const char* mode);

@@ -40,9 +40,9 @@ bool host_video_start() {
   // Mesa keeps the shaders it compiles for an OpenGL renderer (the one the
   // renderer choice tries first) in ~/.cache/mesa_shader_cache; the show
   // writes nothing but what it is asked for, so the cache stays off unless
-  // the environment turns it on.
-  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-  setenv("MESA_GLSL_CACHE_DISABLE", "true", 0);
+  // the environment turns it on (SDL_setenv: setenv where there is one).
+  SDL_setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+  SDL_setenv("MESA_GLSL_CACHE_DISABLE", "true", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "quillon: no display available (%s), running headless\n", SDL_GetError());
     return false;

@@ -39,17 +39,18 @@ double ms_since(bench_clock::time_point a, bench_clock::time_point b) {
 // five times slower at the end of a run than at its start.
 double measure_floor() {
   constexpr size_t PAGE = 640 * 1020 + 16, SCREEN = 640 * 480, FRAME = 640 * 480, ALIGN = 4096;
-  // aligned_alloc takes only whole multiples of the alignment.
-  auto block = [](size_t bytes) {
-    return static_cast<uint8_t*>(std::aligned_alloc(ALIGN, (bytes + ALIGN - 1) / ALIGN * ALIGN));
-  };
-  uint8_t* page_mem = block(PAGE + 16);
-  uint8_t* screen_mem = block(SCREEN + 16);
-  if (!page_mem || !screen_mem) {
-    std::free(page_mem);
-    std::free(screen_mem);
+  // Each block is malloc'ed with room to start it on the boundary (the C
+  // library's aligned_alloc is not on every system); raw keeps what to free.
+  uint8_t* raw[2] = {static_cast<uint8_t*>(std::malloc(PAGE + 16 + ALIGN)),
+                     static_cast<uint8_t*>(std::malloc(SCREEN + 16 + ALIGN))};
+  if (!raw[0] || !raw[1]) {
+    std::free(raw[0]);
+    std::free(raw[1]);
     return 0;
   }
+  auto aligned = [](uint8_t* p) { return p + (ALIGN - reinterpret_cast<uintptr_t>(p) % ALIGN) % ALIGN; };
+  uint8_t* const page_mem = aligned(raw[0]);
+  uint8_t* const screen_mem = aligned(raw[1]);
   uint8_t* const page = page_mem + 16;
   uint8_t* const screen = screen_mem + 16;
   uint8_t* const band = page + 530 * 640;
@@ -70,8 +71,8 @@ double measure_floor() {
   std::sort(batches.begin(), batches.end());
   volatile uint8_t sink = screen[12345];
   (void)sink;
-  std::free(page_mem);
-  std::free(screen_mem);
+  std::free(raw[0]);
+  std::free(raw[1]);
   return batches[batches.size() / 2];
 }
 
@@ -116,7 +117,7 @@ struct bench_sink : frame_sink {
   // written whole goes, and the run ends with exit_output_failed.
   void write_json(double floor_us, double show_ms, long peak_kb) {
     const std::string& path = opt.bench_json;
-    FILE* f = std::fopen(path.c_str(), "w");
+    FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return output_failed("the benchmark figures", path, errno);
     bool ok = std::fprintf(f, "{\"steps\":[") >= 0;
     for (size_t i = 0; i < rows.size() && ok; ++i) {

@@ -42,4 +42,5 @@ void check_output_places() {
   check_place("can't write the contact sheet", opt.sheet);
   check_place("can't write the benchmark figures", opt.bench_json);
   check_place("can't record", opt.record);
+  check_place("can't record", opt.record_audio);
 }

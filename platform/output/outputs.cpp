@@ -22,7 +22,7 @@ void install_sinks(const record_audio& audio) {
     }
   }
   if (!opt.trace.empty()) {
-    FILE* f = std::fopen(opt.trace.c_str(), "w");
+    FILE* f = std::fopen(opt.trace.c_str(), "wb");
     if (!f) {
       std::fprintf(stderr, "quillon: can't write trace %s: %s\n", opt.trace.c_str(), std::strerror(errno));
       std::exit(2);
@@ -31,6 +31,7 @@ void install_sinks(const record_audio& audio) {
   }
   if (!opt.dump_dir.empty()) add_owned_sink(make_dump_sink());
   if (!opt.sheet.empty()) add_owned_sink(make_sheet_sink(opt.sheet));
-  if (!opt.record.empty()) add_owned_sink(make_record_sink(opt.record, opt.fps ? opt.fps : 30, audio));
+  if (opt_recording())
+    add_owned_sink(make_record_sink({opt.record, opt.record_audio, opt.fps ? opt.fps : 30, opt.record_scale}, audio));
   if (opt.bench) add_owned_sink(make_bench_sink());
 }

@@ -51,7 +51,12 @@ static const char usage_text[] =
     "                        without it: the current directory if quillon.pak is\n"
     "                        there, else data/ beside the program, else\n"
     "                        ../share/quillon beside it\n"
-    "  --record FILE.mp4     render the whole show to a video with sound (implies --headless)\n"
+    "  --record FILE         render the whole show to a video with sound (implies --headless):\n"
+    "                        FILE.mp4 (H.264, AAC), .mkv (lossless H.264 RGB, FLAC) or .webm\n"
+    "                        (VP9, Opus)\n"
+    "  --record-scale N      each show pixel an N x N square in the recording (1 to 6)\n"
+    "  --record-audio FILE   render the music alone to FILE.wav or FILE.flac (implies\n"
+    "                        --headless; with --record, the same samples as its sound)\n"
     "  --sheet FILE.png      write a contact sheet of the show at the end of the run\n"
     "  --bench               run headless and print the time of every step\n"
     "  --bench-json FILE     with --bench: also write the figures as JSON\n"
@@ -216,6 +221,8 @@ bool read_key_script(const std::string& path, std::vector<key_event>& out, std::
   return true;
 }
 
+bool opt_recording() { return !opt.record.empty() || !opt.record_audio.empty(); }
+
 void parse_options(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
@@ -249,6 +256,10 @@ void parse_options(int argc, char** argv) {
     else if (!std::strcmp(a, "--record")) {
       opt.record = name_value(value(a), a);
       opt.headless = true;
+    } else if (!std::strcmp(a, "--record-scale")) opt.record_scale = int(to_long(value(a), 1, 6, a));
+    else if (!std::strcmp(a, "--record-audio")) {
+      opt.record_audio = name_value(value(a), a);
+      opt.headless = true;
     } else if (!std::strcmp(a, "--sheet")) opt.sheet = name_value(value(a), a);
     else if (!std::strcmp(a, "--bench")) {
       opt.bench = true;
@@ -277,6 +288,6 @@ void parse_options(int argc, char** argv) {
   if (!opt.part.empty() && (opt.start_at > 0 || opt.start_seconds >= 0)) usage("--part and --start exclude each other");
   // Output paths are taken relative to where the program was started, even
   // though it changes to the data directory before it begins.
-  for (std::string* path : {&opt.trace, &opt.dump_dir, &opt.sheet, &opt.record, &opt.bench_json, &opt.screenshot_dir, &opt.config})
+  for (std::string* path : {&opt.trace, &opt.dump_dir, &opt.sheet, &opt.record, &opt.record_audio, &opt.bench_json, &opt.screenshot_dir, &opt.config})
     if (!path->empty()) *path = host_absolute(*path);
 }

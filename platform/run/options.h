@@ -31,6 +31,8 @@ struct options {
   long dump_every = 0;
   std::string data_dir;
   std::string record;
+  int record_scale = 1;      // --record-scale: each show pixel an N x N square
+  std::string record_audio;  // --record-audio: the music alone
   std::string sheet;
   bool bench = false;
   std::string bench_json;
@@ -40,6 +42,10 @@ struct options {
 };
 
 extern options opt;
+
+// True when the run records (--record or --record-audio): it is headless and
+// paced by the recording's frames a second.
+bool opt_recording();
 
 // Parses argv into opt. On a bad command line prints the usage on standard
 // error and exits with code 2; --help and --version print and exit 0.

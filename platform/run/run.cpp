@@ -48,7 +48,7 @@ const char* run_step() { return step.c_str(); }
 
 int run_fps() {
   if (!headless) return opt.fps_set ? opt.fps : window_fps;
-  return opt.record.empty() && !opt.bench ? opt.fps : 0;
+  return !opt_recording() && !opt.bench ? opt.fps : 0;
 }
 
 // The video BIOS entered or left the graphics mode: the window follows.
@@ -106,7 +106,7 @@ static void show_paced(const uint8_t* px, const uint8_t* dac) {
 static void end_step();
 
 // The music's pace: the window's or a recording's frames a second.
-int run_music_fps() { return run_fps() ? run_fps() : !opt.record.empty() ? (opt.fps ? opt.fps : 30) : 0; }
+int run_music_fps() { return run_fps() ? run_fps() : opt_recording() ? (opt.fps ? opt.fps : 30) : 0; }
 
 // The show is seen again from this presentation on.
 static void landed() {

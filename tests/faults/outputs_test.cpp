@@ -36,6 +36,11 @@ TEST(Faults, OutputsThatCannotBeWritten) {
        "quillon: recording @/outputs/show.mp4 failed: *",
        false,
        true},
+      {"the music alone through an ffmpeg that fails",
+       {"--record-audio", "@/outputs/music.flac"},
+       "quillon: recording @/outputs/music.flac failed: *",
+       false,
+       true},
   };
   for (const OutputCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,6 +150,13 @@ TEST(Faults, BadOptionValues) {
       {{"--dump", "@/outputs", "--dump-at", "5,"}, "quillon: bad value for --dump-at: '5,'"},
       {{"--fps", " 5"}, "quillon: bad value for --fps: ' 5'"},
       {{"--fps", "+5"}, "quillon: bad value for --fps: '+5'"},
+      {{"--record-scale", "0"}, "quillon: bad value for --record-scale: '0'"},
+      {{"--record-scale", "7"}, "quillon: bad value for --record-scale: '7'"},
+      {{"--record-audio", ""}, "quillon: bad value for --record-audio: ''"},
+      {{"--record", "@/outputs/show.avi"},
+       "quillon: can't record */outputs/show.avi: the name must end in .mp4, .mkv or .webm"},
+      {{"--record", "@/outputs/show.mp4", "--record-audio", "@/outputs/music.mp3"},
+       "quillon: can't record */outputs/music.mp3: the name must end in .wav or .flac"},
       {{"--keys", "@/outputs"}, "quillon: can't read key script */outputs"},
       {{"--keys", "@/keys"}, "quillon: */keys:1: expected 'N press|release KEY'"},
   };

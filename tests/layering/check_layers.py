@@ -41,7 +41,8 @@ SOURCE_EXT = (".cpp", ".h")
 # System headers that reach the operating system or SDL.
 HOST_HEADERS = re.compile(
     r"^(SDL.*|unistd\.h|sys/.*|dirent\.h|signal\.h|csignal|fcntl\.h|spawn\.h|fnmatch\.h|poll\.h|"
-    r"pthread\.h|dlfcn\.h|termios\.h|pwd\.h|filesystem|thread|emscripten.*)$")
+    r"pthread\.h|dlfcn\.h|termios\.h|pwd\.h|filesystem|thread|emscripten.*|"
+    r"windows\.h|io\.h|direct\.h|process\.h|psapi\.h|sddl\.h|shlobj\.h|winsock2?\.h)$", re.I)
 # Names and calls that reach the operating system or SDL, in code (comments
 # and string literals taken out first). A name that a type precedes is a
 # declaration of the program's own ("int read(char*, int)"), not a call.
