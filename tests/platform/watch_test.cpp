@@ -113,19 +113,21 @@ TEST(Watch, PartStartsWithTheWholeShowsFrames) {
 // Escape: that part ends early and the step after it runs its full count.
 // (The run starts at the part, and Escape held after the next step cuts the
 // rest short.) Held from the start, Escape gives the short show of 1137
-// presentations.
+// presentations. Both hold as well after a setup screen that took
+// presentations of its own: the script's later lines count the show's.
 TEST(Watch, EscapeTapEndsOnePart) {
   ASSERT_TRUE(have_data());
   const golden_show& g = golden();
-  const std::vector<std::string> tested = {"title",      "PhongPart", "quillonmetal", "ship",
-                                           "TexMorph",   "bowl",      "MotionBlur",   "BumpPart",
-                                           "PhongTex",   "LivingVirus", "EndPart"};
-  for (const std::string& part : tested) {
+  const std::string at_once = "0 press enter\n", walked = "1 press right\n2 press left\n3 press enter\n";
+  const std::vector<std::pair<std::string, std::string>> tested = {
+      {"title", at_once},     {"PhongPart", at_once}, {"quillonmetal", at_once}, {"ship", at_once},
+      {"TexMorph", at_once},  {"bowl", at_once},      {"MotionBlur", at_once},   {"BumpPart", at_once},
+      {"PhongTex", at_once},  {"LivingVirus", at_once}, {"EndPart", at_once},    {"PhongPart", walked}};
+  for (const auto& [part, setup] : tested) {
     size_t at = 0;
     while (g.steps[at].name != part) ++at;
     long press = g.steps[at].first + 2;
-    std::string keys = "0 press enter\n" + std::to_string(press) + " press esc\n" + std::to_string(press + 1) +
-                       " release esc\n";
+    std::string keys = setup + std::to_string(press) + " press esc\n" + std::to_string(press + 1) + " release esc\n";
     // The part presents up to the press; the next step runs in full, then
     // Escape is held again.
     long next_ends = at + 1 < g.steps.size() ? press + g.steps[at + 1].presents : 0;
@@ -134,17 +136,24 @@ TEST(Watch, EscapeTapEndsOnePart) {
     ASSERT_EQ(t.code, 0) << part;
     std::vector<std::pair<std::string, long>> counts = step_counts(t.lines);
     ASSERT_GE(counts.size(), next_ends ? 3u : 2u) << part;
+    EXPECT_EQ(counts[0].first, "setup");
+    EXPECT_EQ(counts[0].second, setup == walked ? 3 : 0) << part;
     EXPECT_EQ(counts[1].first, part);
     EXPECT_LT(counts[1].second, g.steps[at].presents) << part << " ends early";
     if (next_ends) {
       EXPECT_EQ(counts[2].second, g.steps[at + 1].presents) << "after " << part << ": " << counts[2].first;
     }
   }
-  traced held = run("held", "", "0 press esc\n");
-  ASSERT_EQ(held.code, 0);
-  long presents = 0;
-  for (auto& c : step_counts(held.lines)) presents += c.second;
-  EXPECT_EQ(presents, 1137);
+  // Held from the start, or from the setup screen's third presentation
+  // (Escape accepts it too).
+  for (const char* keys : {"0 press esc\n", "1 press right\n2 press left\n3 press esc\n"}) {
+    traced held = run("held", "", keys);
+    ASSERT_EQ(held.code, 0) << keys;
+    long presents = 0;
+    for (auto& c : step_counts(held.lines))
+      if (c.first != "setup") presents += c.second;
+    EXPECT_EQ(presents, 1137) << keys;
+  }
 }
 
 }  // namespace
