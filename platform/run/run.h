@@ -16,7 +16,9 @@ void run_declare_steps(const std::vector<std::string>& names);
 // the sinks see it, the window shows it when its time on the pace comes,
 // pending events and scripted keys are taken.
 void run_frame_presented(int view_page, int view_x, int view_y);
-// The running step of the sequence; ends the one before it.
+// The running step of the sequence; ends the one before it. The step
+// "setup" (the setup screen) numbers its presentations on its own: the
+// show's numbering begins at 1 after it.
 void run_set_step(const char* name);
 const char* run_step();
 // Writes a trace event line (a JSON object) to the sinks.
