@@ -75,7 +75,14 @@ test("the canvas at twice the size and F12's download show what the native progr
     const tr = window.quillonTrace, at = tr.findIndex((l) => l.includes(`"hash":"${hash}"`));
     return at >= 0 && at + 1 < tr.length && tr[at + 1].startsWith('{"ev":"delay"') && JSON.parse(tr[at]).n;
   }, hash, { timeout: 120000, polling: 50 })).jsonValue();
-  assert.equal(await page.evaluate(() => window.quillonPresents), n, "the still picture is the newest presentation");
+  // The newest presentation in the page's trace (its numbers are the show's;
+  // the page's own count includes the setup screen's frames).
+  const newest = () => page.evaluate(() => {
+    const tr = window.quillonTrace;
+    for (let i = tr.length - 1; i >= 0; --i) if (tr[i].startsWith('{"n":')) return JSON.parse(tr[i]).n;
+    return -1;
+  });
+  assert.equal(await newest(), n, "the still picture is the newest presentation");
   // The control bar as it is while the show plays: hidden (it fades).
   await page.evaluate(() => document.getElementById("controls").classList.add("hidden"));
   await page.waitForTimeout(400);
@@ -84,7 +91,7 @@ test("the canvas at twice the size and F12's download show what the native progr
   const download = page.waitForEvent("download", { timeout: 10000 });
   await page.keyboard.press("F12");
   const file = await download;
-  assert.equal(await page.evaluate(() => window.quillonPresents), n, "and still is after the screenshots");
+  assert.equal(await newest(), n, "and still is after the screenshots");
   const cmp = await comparePngs(page, shot, native, 2);
   assert.deepEqual(cmp, { size: [1280, 960, 640, 480], differ: 0 });
   // Byte for byte the native dump: the same writer, with libpng and zlib
