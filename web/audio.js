@@ -4,7 +4,7 @@
 // the queue; muted, it plays silence while the queue drains as ever; its
 // volume scales what it plays. It
 // tells the page how many frames it has played (and how many it had to
-// leave silent for want of music, a gap) about 23 times a second.
+// leave silent for want of music, a gap) about 6 times a second.
 "use strict";
 
 class QuillonOutput extends AudioWorkletProcessor {
@@ -62,7 +62,7 @@ class QuillonOutput extends AudioWorkletProcessor {
       this.played += i;
       if (i < n && this.fed) this.gaps += n - i;
     }
-    if (++this.quanta % 16 === 0) this.port.postMessage({ played: this.played, gaps: this.gaps, generation: this.generation });
+    if (++this.quanta % 64 === 0) this.port.postMessage({ played: this.played, gaps: this.gaps, generation: this.generation });
     return true;
   }
 }

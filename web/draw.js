@@ -34,10 +34,12 @@ onmessage = (e) => {
     if (enlarge === 1) {
       ctx.putImageData(image, m.x, m.y);
       frameBehind = true;
-      return;
+    } else {
+      frameCtx.putImageData(image, m.x, m.y);
+      const k = enlarge;
+      ctx.drawImage(frame, m.x, m.y, m.w, m.h, m.x * k, m.y * k, m.w * k, m.h * k);
     }
-    frameCtx.putImageData(image, m.x, m.y);
-    const k = enlarge;
-    ctx.drawImage(frame, m.x, m.y, m.w, m.h, m.x * k, m.y * k, m.w * k, m.h * k);
+    // The buffer goes back to the page for its next frame.
+    postMessage(m.pixels.buffer, [m.pixels.buffer]);
   }
 };

@@ -85,6 +85,8 @@
     drawer.postMessage({ canvas: offscreen }, [offscreen]);
   }
   let wholeOnly = false, enlarge = 0, haveFrame = false;
+  const spare = [];  // frame buffers back from the worker, for reuse
+  drawer.onmessage = (e) => spare.push(e.data);
   function sizeCanvas(m) {
     if (m === enlarge) return;
     enlarge = m;
@@ -117,7 +119,9 @@
   function draw(rgba, x, y, w, h) {
     if (!haveFrame) x = 0, y = 0, w = 640, h = 480;
     haveFrame = true;
-    const pixels = new Uint8ClampedArray(w * h * 4);
+    // The worker hands each frame's buffer back once drawn: the page does
+    // not make a megabyte of garbage a frame.
+    const pixels = new Uint8ClampedArray(spare.pop() || new ArrayBuffer(640 * 480 * 4), 0, w * h * 4);
     for (let row = 0; row < h; ++row) {
       const from = ((y + row) * 640 + x) * 4;
       pixels.set(rgba.subarray(from, from + w * 4), row * w * 4);
@@ -186,7 +190,7 @@
       audio.unseen = false;
       flushAudio(Module._page_seconds_at(Module._page_seek_current()));
     }
-    const block = 2048;
+    const block = 4096;
     while (audio.sent - playedNow() < audio.rate * audioLead) {
       const at = Module._page_audio_render(block) >> 1;
       const pcm = Module.HEAP16;
