@@ -41,13 +41,13 @@ static void deliver_key(int scancode, bool press) {
 // The music goes on from where the picture is: the whole show's time at
 // the next presentation. (A pause stops the device with some sound still in
 // its buffers; steps advance the picture without it.)
-static void music_to_picture() {
+void events_music_to_picture() {
   if (seek_last() > 1) start_at_music_to(seek_seconds_at_pace(seek_current() + 1, music_pace));
 }
 
 static void set_paused(bool p) {
   paused = p;
-  if (!p) music_to_picture();
+  if (!p) events_music_to_picture();
   host_audio_pause(p);
   caption_paused(p);
 }

@@ -37,6 +37,10 @@ void events_presented();
 // The run's pace (frames a second; 0: unpaced), for the music's time and
 // the seek keys.
 void events_set_pace(int fps);
+// The music goes on from where the picture is (the whole show's time at
+// the next presentation): after a pause, or after the page's thread was
+// held up while the music played on from its queue.
+void events_music_to_picture();
 // A seek runs the show unseen from a step's start to its target, and has
 // landed there: Escape is let go for the unseen run and pressed again when
 // the window or the script still holds it.

@@ -2,9 +2,9 @@
 // the page calls these as Module._page_*): the step on screen, for the
 // setup screen's touch controls, whether the show runs unseen, for the
 // audio queue, and the seek bar's presentations, chapters and times.
+#include "platform/run/events.h"
 #include "platform/run/run.h"
 #include "platform/run/seek.h"
-#include "platform/run/start_at.h"
 
 #include <string>
 
@@ -15,13 +15,9 @@ const char* page_step() { return run_step(); }
 // step): the music heard next is where the show lands.
 int page_unseen() { return run_skipping() ? 1 : 0; }
 
-// The music goes on from where the picture is (the show's time at the next
-// presentation), as after a pause: after the page's thread was held up
-// long enough for the picture to give up presentation slots, while the
-// music played on from its queue.
-void page_music_to_picture() {
-  if (seek_last() > 1) start_at_music_to(seek_seconds_at_pace(seek_current() + 1, run_music_fps()));
-}
+// After the page's thread was held up long enough for the picture to give
+// up presentation slots while the music played on from its queue.
+void page_music_to_picture() { events_music_to_picture(); }
 
 long page_seek_first() { return seek_first(); }
 long page_seek_last() { return seek_last(); }
