@@ -1,8 +1,8 @@
 // The page around the show: loads the program and the data set (with a
 // progress bar and a time limit), starts the program after a click, a tap
 // or a key (browsers let audio start only after a gesture), draws its
-// frames on the canvas at the largest 4:3 size, plays its music through an
-// AudioWorklet fed ahead of time, and offers by touch what the keyboard
+// frames on the canvas at the largest 4:3 size, plays its music in blocks
+// scheduled ahead of time, and offers by touch what the keyboard
 // does: the setup screen, pause, mute, fullscreen, the parts and a seek bar.
 // It hands the run's trace and exit code to whoever watches the page.
 //
@@ -148,36 +148,49 @@
   });
 
   // ---- Audio ----
-  // The output's queue is kept this far ahead of what it plays: a busy page
-  // (the show's own thread blocked) goes unheard up to about this long.
+  // The music goes to the output in blocks scheduled ahead of time on the
+  // audio context's clock (AudioBufferSourceNodes, end to end): the browser
+  // plays them on its audio thread without a script there, and a busy page
+  // (the show's own thread blocked) goes unheard for up to `audioLead`.
+  // Paused, nothing plays and nothing is queued; muted, the queue plays on
+  // unheard; the volume is the output's gain.
   const audioLead = 0.25;
-  const audio = { ctx: null, module: null, node: null, open: false, paused: false, muted: !!stored("muted", false),
+  const audio = { ctx: null, node: null, open: false, paused: false, muted: !!stored("muted", false),
                   volume: Math.min(100, Math.max(0, Number(stored("volume", 100)) || 0)),
-                  rate: 48000, sent: 0, played: 0, told: 0, gaps: 0, generation: 0, flush: false, unseen: false,
+                  rate: 48000, sent: 0, played: 0, gaps: 0, start: 0, queue: [], unseen: false,
                   since: null, resyncs: 0, origin: null };
   audio.heard = () => (audio.origin === null ? null : audio.origin + playedNow() / audio.rate);
   window.quillonAudio = audio;
   function prepareAudio() {
     if (audio.ctx || headless) return;
     const Ctx = window.AudioContext || window.webkitAudioContext;
-    if (!Ctx) return;
-    audio.ctx = new Ctx({ sampleRate: 48000, latencyHint: "playback" });
-    audio.module = audio.ctx.audioWorklet ? audio.ctx.audioWorklet.addModule("audio.js").catch(() => null) : Promise.resolve(null);
+    if (Ctx) audio.ctx = new Ctx({ sampleRate: 48000, latencyHint: "playback" });
   }
-  // What the output has played by now: its last count, and the time since.
+  // The frames of the queue played by now: `start` is the context's time of
+  // the queue's first frame.
   function playedNow() {
-    if (audio.paused || audio.ctx.state !== "running") return audio.played;
-    return Math.min(audio.sent, audio.played + ((performance.now() - audio.told) * audio.rate) / 1000);
+    if (!audio.node || audio.paused) return audio.played;
+    return Math.min(audio.sent, Math.max(0, (audio.ctx.currentTime - audio.start) * audio.rate));
   }
+  // The queued blocks stop at the context's time `at` (at once by default).
+  function stopQueue(at) {
+    for (const { source } of audio.queue) source.onended = null, source.stop(at);
+    audio.queue = [];
+  }
+  // The first time at which a block can start on time: the audio thread
+  // may have rendered up to a buffer of the output beyond currentTime.
+  const soonest = () => audio.ctx.currentTime + audio.ctx.baseLatency + 0.005;
   // The music moved: the queue starts again with the next block, from
   // where the music is now, the show's time `origin` (so the music heard is
-  // origin + played / rate; window.quillonAudio.heard() says it).
+  // origin + played / rate; window.quillonAudio.heard() says it). What was
+  // queued plays up to the first block from there, without a silence.
   function flushAudio(origin) {
     audio.origin = origin;
     audio.since = null;
     audio.sent = audio.played = 0;
-    audio.told = performance.now();
-    audio.flush = true;
+    if (!audio.node) return;
+    audio.start = soonest();
+    stopQueue(audio.start);
   }
   function feedAudio() {
     if (!audio.open || audio.paused || !audio.node) return;
@@ -190,19 +203,33 @@
       audio.unseen = false;
       flushAudio(Module._page_seconds_at(Module._page_seek_current()));
     }
-    const block = 4096;
-    while (audio.sent - playedNow() < audio.rate * audioLead) {
+    const ctx = audio.ctx, block = 4096;
+    audio.played = playedNow();
+    while (audio.queue.length && audio.queue[0].end <= ctx.currentTime) audio.queue.shift();
+    if (!audio.queue.length && audio.sent) {
+      // The queue ran dry while the music was due: a gap.
+      const at = soonest();
+      audio.gaps += Math.round((at - audio.start) * audio.rate - audio.sent);
+      audio.start = at - audio.sent / audio.rate;
+    }
+    while (audio.sent - audio.played < audio.rate * audioLead) {
       const at = Module._page_audio_render(block) >> 1;
       const pcm = Module.HEAP16;
-      const left = new Float32Array(block), right = new Float32Array(block);
+      const buffer = ctx.createBuffer(2, block, audio.rate);
+      const left = buffer.getChannelData(0), right = buffer.getChannelData(1);
       for (let i = 0; i < block; ++i) {
         left[i] = pcm[at + 2 * i] / 32768;
         right[i] = pcm[at + 2 * i + 1] / 32768;
       }
-      const message = { left, right };
-      if (audio.flush) message.flush = ++audio.generation, (audio.flush = false);
-      audio.node.port.postMessage(message, [left.buffer, right.buffer]);
+      const source = ctx.createBufferSource();
+      source.buffer = buffer;
+      source.connect(audio.node);
+      source.start(audio.start + audio.sent / audio.rate);
       audio.sent += block;
+      // Each block's end is the page's cue for the next (also while the
+      // show waits without presenting).
+      source.onended = feedAudio;
+      audio.queue.push({ source, end: audio.start + audio.sent / audio.rate });
     }
   }
   // The music plays on in real time from its queue while the page's thread
@@ -229,15 +256,8 @@
       ++audio.resyncs;
     }
   }
-  function audioMessage(e) {
-    if (e.data.generation !== audio.generation || audio.flush) return;
-    audio.played = e.data.played;
-    audio.told = performance.now();
-    audio.gaps = e.data.gaps;
-    feedAudio();
-  }
   function setAudioState() {
-    if (audio.node) audio.node.port.postMessage({ paused: audio.paused, muted: audio.muted, volume: audio.volume / 100 });
+    if (audio.node) audio.node.gain.value = audio.muted ? 0 : audio.volume / 100;
     $("mute").textContent = audio.muted ? "Unmute" : "Mute";
     $("play").innerHTML = audio.paused ? "&#9654;" : "&#10074;&#10074;";
     $("play").title = audio.paused ? "Resume (Space)" : "Pause (Space)";
@@ -467,9 +487,7 @@
     window.quillonStarted = performance.now();
     traceTimer = setInterval(readTrace, 250);
     showControls();
-    const run = () => Module.callMain(args);
-    if (audio.module) audio.module.then(run);
-    else run();
+    Module.callMain(args);
   }
 
   function waitForGesture() {
@@ -624,25 +642,24 @@
       audio.rate = rate;
       audio.sent = audio.played = 0;
       audio.open = true;
-      audio.module.then((ok) => {
-        if (ok === null || !audio.open) return;
-        audio.node = new AudioWorkletNode(audio.ctx, "quillon-output", { numberOfInputs: 0, outputChannelCount: [2] });
-        audio.node.port.onmessage = audioMessage;
-        audio.node.connect(audio.ctx.destination);
-        setAudioState();
-        audio.ctx.resume();
-        feedAudio();
-      });
+      audio.node = audio.ctx.createGain();
+      audio.node.connect(audio.ctx.destination);
+      audio.start = soonest();
+      setAudioState();
+      audio.ctx.resume();
+      feedAudio();
       return 1;
     },
     pageAudioClose: () => {
       audio.open = false;
+      stopQueue();
       if (audio.node) audio.node.disconnect();
       audio.node = null;
     },
     pageAudioPause: (p) => {
       // Resumed, the music goes on from where the picture is.
       if (audio.paused && !p) flushAudio(Module._page_seconds_at(Module._page_seek_current() + 1));
+      if (!audio.paused && p && audio.node) audio.played = playedNow(), stopQueue();
       audio.paused = !!p;
       audio.since = null;
       setAudioState();

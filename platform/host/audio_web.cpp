@@ -1,12 +1,13 @@
 // The browser host's audio output (in place of audio.cpp): the page plays
-// the music through an AudioWorklet, which runs on the browser's audio
-// thread and keeps a queue of its own. The page fills that queue ahead of
-// time from the show's thread (page_audio_render below), so the output goes
-// on without a gap while the show's thread is busy for a while. Pause holds
-// the queue where it is; mute plays silence while the queue drains as ever
-// (the music goes on unheard). Whether it is muted is the page's to keep
-// (it remembers it between visits), and so is the volume, which scales what
-// the music kit renders.
+// the music in blocks it schedules ahead of time on the browser's audio
+// clock, which its audio thread plays end to end without the page. The
+// page renders those blocks from the show's thread (page_audio_render
+// below), so the output goes on without a gap while the show's thread is
+// busy for a while. Pause stops the output and drops what was queued (the
+// music goes on from the picture when resumed); mute plays silence while
+// the queue drains as ever (the music goes on unheard). Whether it is muted
+// is the page's to keep (it remembers it between visits), and so is the
+// volume, the output's gain over what the music kit renders.
 #include "platform/host/audio.h"
 
 #include <emscripten.h>

@@ -26,15 +26,16 @@ function captureOutput() {
     }
   });`;
   const url = URL.createObjectURL(new Blob([recorder], { type: "text/javascript" }));
-  const addModule = AudioWorklet.prototype.addModule;
-  AudioWorklet.prototype.addModule = function (...args) {
-    return Promise.all([addModule.apply(this, args), addModule.call(this, url)]);
-  };
+  // The recorder listens to whatever the page plays into the speakers.
   const connect = AudioNode.prototype.connect;
   AudioNode.prototype.connect = function (dest, ...rest) {
     if (dest instanceof AudioDestinationNode && !window.capture) {
-      window.capture = new AudioWorkletNode(this.context, "capture", { numberOfOutputs: 0 });
-      connect.call(this, window.capture);
+      const node = this;
+      window.capture = true;
+      this.context.audioWorklet.addModule(url).then(() => {
+        window.capture = new AudioWorkletNode(node.context, "capture", { numberOfOutputs: 0 });
+        connect.call(node, window.capture);
+      });
     }
     return connect.call(this, dest, ...rest);
   };
