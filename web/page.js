@@ -75,22 +75,31 @@
   // frame is enlarged with hard edges to the next whole multiple and the
   // browser reduces that smoothly ("sharp bilinear"): no column or row of
   // the show's pixels looks wider than its neighbours. Only the part of the
-  // frame that changed is drawn again, by a worker (draw.js). Alt+S (the
-  // window's fit key) switches to whole multiples only (the largest that
-  // fits, at least one), and back. (The program's own SDL window is the
-  // hidden #canvas: it draws nothing there.)
-  const drawer = new Worker("draw.js");
-  {
-    const offscreen = picture.transferControlToOffscreen();
-    drawer.postMessage({ canvas: offscreen }, [offscreen]);
-  }
-  let wholeOnly = false, enlarge = 0, haveFrame = false;
-  const spare = [];  // frame buffers back from the worker, for reuse
-  drawer.onmessage = (e) => spare.push(e.data);
+  // frame that changed is drawn again. The canvas is drawn through an
+  // OffscreenCanvas on the page's own thread: its frames go to the
+  // browser's compositor as they are, without a rendering step of the page
+  // and without a copy or a message to another thread. Alt+S (the window's
+  // fit key) switches to whole multiples only (the largest that fits, at
+  // least one), and back. (The program's own SDL window is the hidden
+  // #canvas: it draws nothing there.)
+  const surface = picture.transferControlToOffscreen();
+  let surfaceCtx = null;
+  // Enlarged, the frame is kept at its own size in `frame`, from which the
+  // changed part is drawn enlarged; at a whole multiple it goes straight
+  // into the picture, and `frame` is behind.
+  const frame = new OffscreenCanvas(640, 480);
+  const frameCtx = frame.getContext("2d", { alpha: false });
+  let wholeOnly = false, enlarge = 0, drawn = false, frameBehind = false;
   function sizeCanvas(m) {
     if (m === enlarge) return;
+    if (frameBehind) frameCtx.drawImage(surface, 0, 0);
+    frameBehind = false;
     enlarge = m;
-    drawer.postMessage({ enlarge: m });
+    surface.width = 640 * m;
+    surface.height = 480 * m;
+    surfaceCtx = surface.getContext("2d", { alpha: false });
+    surfaceCtx.imageSmoothingEnabled = false;
+    if (drawn) surfaceCtx.drawImage(frame, 0, 0, surface.width, surface.height);
   }
 
   // The largest whole multiple that fits the stage (at least one).
@@ -116,17 +125,19 @@
     picture.style.left = Math.floor((w - pw) / 2) / dpr + "px";
     picture.style.top = Math.floor((h - ph) / 2) / dpr + "px";
   }
-  function draw(rgba, x, y, w, h) {
-    if (!haveFrame) x = 0, y = 0, w = 640, h = 480;
-    haveFrame = true;
-    // The worker hands each frame's buffer back once drawn: the page does
-    // not make a megabyte of garbage a frame.
-    const pixels = new Uint8ClampedArray(spare.pop() || new ArrayBuffer(640 * 480 * 4), 0, w * h * 4);
-    for (let row = 0; row < h; ++row) {
-      const from = ((y + row) * 640 + x) * 4;
-      pixels.set(rgba.subarray(from, from + w * 4), row * w * 4);
+  // The frame's rectangle x, y, w, h as RGBA pixels, row after row, at
+  // `at` in the program's memory (read there, not copied).
+  function draw(at, x, y, w, h) {
+    const image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, at, w * h * 4), w, h);
+    drawn = true;
+    if (enlarge === 1) {
+      surfaceCtx.putImageData(image, x, y);
+      frameBehind = true;
+    } else {
+      frameCtx.putImageData(image, x, y);
+      const k = enlarge;
+      surfaceCtx.drawImage(frame, x, y, w, h, x * k, y * k, w * k, h * k);
     }
-    drawer.postMessage({ pixels, x, y, w, h }, [pixels.buffer]);
   }
   window.addEventListener("resize", layout);
   document.addEventListener("fullscreenchange", layout);

@@ -14,6 +14,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,9 +22,10 @@
 // The frame's pixels that changed since the last one lie in the rectangle
 // x, y, w, h: only that part is drawn again, so that the page and the
 // browser's compositor copy and scale only what changed (in the 3-D parts
-// a sixth of the frame or less).
+// a sixth of the frame or less). Its RGBA pixels lie row after row at
+// `rgba`, where the page reads them.
 EM_JS(void, page_draw, (const uint8_t* rgba, int x, int y, int w, int h), {
-  if (Module["pageDraw"]) Module["pageDraw"](HEAPU8.subarray(rgba, rgba + 640 * 480 * 4), x, y, w, h);
+  if (Module["pageDraw"]) Module["pageDraw"](rgba, x, y, w, h);
 });
 EM_JS(void, page_redraw, (), {
   if (Module["pageRedraw"]) Module["pageRedraw"]();
@@ -48,8 +50,8 @@ static SDL_Window* window = nullptr;
 static uint8_t lut_dac[768];
 static uint32_t lut[256];  // RGBA in memory order, opaque
 static bool lut_valid = false;
-static std::vector<uint8_t> shown_px;
-static std::vector<uint32_t> rgba;
+static std::vector<uint8_t> shown_px;  // the frame on the page, in lut's colours
+static std::vector<uint32_t> rect_rgba;  // the changed rectangle for the page
 
 bool host_video_start() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
@@ -71,7 +73,7 @@ bool host_window_open(const host_window_config&) {
   if (window) return true;
   window = SDL_CreateWindow("Quillon", 0, 0, 640, 480, 0);
   if (!window) return false;
-  rgba.assign(640 * 480, 0);
+  rect_rgba.assign(640 * 480, 0);
   return true;
 }
 
@@ -91,21 +93,46 @@ void host_window_redraw() {
   if (window) page_redraw();
 }
 
+// Where two rows of n bytes first differ from the left (n when they do
+// not), and up to where from the right (0 when they do not), compared
+// eight bytes at a time: the byte loops of the C library cost more than
+// the rest of a presentation.
+static int first_diff(const uint8_t* a, const uint8_t* b, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t u, v;
+    std::memcpy(&u, a + i, 8);
+    std::memcpy(&v, b + i, 8);
+    if (u != v) return i + __builtin_ctzll(u ^ v) / 8;  // little-endian
+  }
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+static int last_diff(const uint8_t* a, const uint8_t* b, int n) {
+  int i = n;
+  for (; i >= 8; i -= 8) {
+    uint64_t u, v;
+    std::memcpy(&u, a + i - 8, 8);
+    std::memcpy(&v, b + i - 8, 8);
+    if (u != v) return i - __builtin_clzll(u ^ v) / 8;
+  }
+  while (i > 0 && a[i - 1] == b[i - 1]) --i;
+  return i;
+}
+
 // The smallest rectangle [x0, x1) x [y0, y1) holding every pixel that
 // differs between two frames (empty, y0 == y1, when none does).
 static void changed_rect(const uint8_t* was, const uint8_t* now, int* x0, int* y0, int* x1, int* y1) {
   int top = 0, bottom = 480;
-  while (top < bottom && std::memcmp(was + top * 640, now + top * 640, 640) == 0) ++top;
-  while (bottom > top && std::memcmp(was + (bottom - 1) * 640, now + (bottom - 1) * 640, 640) == 0) --bottom;
+  while (top < bottom && first_diff(was + top * 640, now + top * 640, 640) == 640) ++top;
+  while (bottom > top && first_diff(was + (bottom - 1) * 640, now + (bottom - 1) * 640, 640) == 640) --bottom;
   int left = 640, right = 0;
   for (int y = top; y < bottom; ++y) {
     const uint8_t* a = was + y * 640;
     const uint8_t* b = now + y * 640;
-    int l = 0, r = 640;
-    while (l < left && a[l] == b[l]) ++l;
-    while (r > right && r > l && a[r - 1] == b[r - 1]) --r;
-    if (l < left) left = l;
-    if (r > right) right = r;
+    // Only what lies outside the columns found so far is looked at.
+    left = std::min(left, first_diff(a, b, left));
+    right = std::max(right, right + last_diff(a + right, b + right, 640 - right));
   }
   if (top == bottom) left = right = 0;
   *x0 = left, *y0 = top, *x1 = right, *y1 = bottom;
@@ -127,11 +154,18 @@ void host_window_show(const uint8_t* px, const uint8_t* dac) {
     changed_rect(shown_px.data(), px, &x0, &y0, &x1, &y1);
     // A frame presented again (a picture held) is on the canvas already.
     if (y0 == y1) return;
+  } else {
+    shown_px.resize(frame_bytes);
   }
-  shown_px.assign(px, px + frame_bytes);
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) rgba[size_t(y * 640 + x)] = lut[px[y * 640 + x]];
-  page_draw(reinterpret_cast<const uint8_t*>(rgba.data()), x0, y0, x1 - x0, y1 - y0);
+  // Outside the rectangle the frame is what the page has already.
+  const int w = x1 - x0;
+  uint32_t* out = rect_rgba.data();
+  for (int y = y0; y < y1; ++y) {
+    const uint8_t* row = px + y * 640 + x0;
+    std::memcpy(shown_px.data() + y * 640 + x0, row, size_t(w));
+    for (int x = 0; x < w; ++x) *out++ = lut[row[x]];
+  }
+  page_draw(reinterpret_cast<const uint8_t*>(rect_rgba.data()), x0, y0, w, y1 - y0);
 }
 
 void host_window_toggle_fullscreen() {
@@ -169,7 +203,7 @@ bool host_window_shown_rgb(std::vector<uint8_t>& out, int* w, int* h) {
   if (!window || shown_px.empty()) return false;
   out.resize(size_t(640 * 480 * 3));
   for (size_t i = 0; i < size_t(640 * 480); ++i) {
-    uint32_t c = rgba[i];
+    uint32_t c = lut[shown_px[i]];
     out[i * 3] = uint8_t(c), out[i * 3 + 1] = uint8_t(c >> 8), out[i * 3 + 2] = uint8_t(c >> 16);
   }
   *w = 640;
