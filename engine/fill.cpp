@@ -83,6 +83,7 @@ struct gouraud_rule {
   FILL_AVX512 void lanes(uint8_t* px, int32_t n, std::array<int32_t, 1> v, std::array<int32_t, 1> step) const {
     filllanes::masked_rows<1>(px, n, v, step, group{});
   }
+  group short_group() const { return {}; }  // it writes every pixel
 #endif
 };
 
@@ -112,6 +113,7 @@ struct phong_rule {
   FILL_AVX512 void lanes(uint8_t* px, int32_t n, std::array<int32_t, 1> v, std::array<int32_t, 1> step) const {
     filllanes::masked_rows<1>(px, n, v, step, group{});
   }
+  group short_group() const { return {}; }  // it writes every pixel
 #endif
 };
 }  // namespace

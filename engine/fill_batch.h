@@ -58,6 +58,8 @@ struct batch {
   // The rows that have pixels: their first pixel's place in the draw
   // window, their pixel count and their values and steps there.
   alignas(64) int32_t at[ROWS + 16], n[ROWS + 16], value[N][ROWS + 16], step[N][ROWS + 16];
+  // For a rule with a short-row group: the first eight pixels of each.
+  alignas(64) uint64_t first8[ROWS + 16];
 };
 
 // One corner's figures in each lane: the one chosen by a sort.
@@ -160,6 +162,45 @@ FILL_AVX512 inline void setup(batch<N>& b) {
   b.lower = edge_lanes<N>(mid, bot, b.y0);
 }
 
+// A rule whose group (see masked_rows) writes every pixel it is given can
+// have its short_group() work out the first eight pixels of sixteen rows at
+// once, one row a lane.
+template <class Rule>
+concept short_rows = requires(const Rule& rule) { rule.short_group(); };
+
+// Pixels 0 .. 7 of the rows in g, eight bytes a row, stored at out for the
+// drawn rows, packed in order as the rows' other figures are.
+template <int N, class Group>
+FILL_AVX512 inline void first_pixels(const Group& group, const rowlanes<N>& g, uint64_t* out) {
+  __m512i v[N];
+  for (int j = 0; j < N; ++j) v[j] = g.value[j];
+  __m512i half[2];  // pixels 0 .. 3 and 4 .. 7: byte 16 m + r for pixel m of row r
+  for (int h = 0; h < 2; ++h) {
+    __m128i m[4];
+    for (int k = 0; k < 4; ++k) {
+      __mmask16 keep = 0xFFFF;
+      m[k] = group(v, keep);
+      for (int j = 0; j < N; ++j) v[j] = _mm512_add_epi32(v[j], g.step[j]);
+    }
+    half[h] = _mm512_inserti64x4(
+        _mm512_castsi256_si512(_mm256_inserti128_si256(_mm256_castsi128_si256(m[0]), m[1], 1)),
+        _mm256_inserti128_si256(_mm256_castsi128_si256(m[2]), m[3], 1), 1);
+  }
+  // Row r's pixels, eight bytes from r * 8: byte 8 r + m of rows 0 .. 7, and
+  // of rows 8 .. 15 in the second.
+  alignas(64) static constexpr auto rows_of = [] {
+    std::array<uint8_t, 128> idx{};
+    for (int r = 0; r < 16; ++r)
+      for (int m = 0; m < 8; ++m) idx[r * 8 + m] = uint8_t((m < 4 ? 0 : 64) + (m % 4) * 16 + r);
+    return idx;
+  }();
+  const __m512i lo = _mm512_permutex2var_epi8(half[0], _mm512_load_si512(rows_of.data()), half[1]);
+  const __m512i hi = _mm512_permutex2var_epi8(half[0], _mm512_load_si512(rows_of.data() + 64), half[1]);
+  const __mmask8 first = __mmask8(g.drawn), second = __mmask8(g.drawn >> 8);
+  _mm512_storeu_si512(out, _mm512_maskz_compress_epi64(first, lo));
+  _mm512_storeu_si512(out + __builtin_popcount(first), _mm512_maskz_compress_epi64(second, hi));
+}
+
 // Works out the rows listed, draws those that have pixels, and empties the
 // list.
 template <int N, class Rule>
@@ -185,19 +226,30 @@ FILL_AVX512 inline void draw_rows(batch<N>& b, Rule& rule) {
       _mm512_storeu_si512(b.value[j] + drawn, _mm512_maskz_compress_epi32(g.drawn, g.value[j]));
       _mm512_storeu_si512(b.step[j] + drawn, _mm512_maskz_compress_epi32(g.drawn, g.step[j]));
     }
+    if constexpr (short_rows<Rule>) first_pixels<N>(rule.short_group(), g, b.first8 + drawn);
     drawn += __builtin_popcount(g.drawn);
   }
   for (int i = 0; i < drawn; ++i) {
+    uint8_t* px = window + b.at[i];
+    int32_t n = b.n[i];
     std::array<int32_t, N> value, step;
     for (int j = 0; j < N; ++j) {
       value[j] = b.value[j][i];
       step[j] = b.step[j][i];
     }
-    uint8_t* const px = window + b.at[i];
-    if constexpr (requires { rule.lanes(px, b.n[i], value, step); })
-      rule.lanes(px, b.n[i], value, step);
+    if constexpr (short_rows<Rule>) {
+      // The first eight pixels from the lanes, the rest (rarely) by the rule.
+      _mm_mask_storeu_epi8(px, __mmask16(n >= 8 ? 0xFF : _bzhi_u32(0xFF, unsigned(n))),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b.first8 + i)));
+      if (n <= 8) continue;
+      px += 8;
+      n -= 8;
+      for (int j = 0; j < N; ++j) value[j] = fillcore::add32(value[j], fillcore::mul32(step[j], 8));
+    }
+    if constexpr (requires { rule.lanes(px, n, value, step); })
+      rule.lanes(px, n, value, step);
     else
-      fillcore::row_pixels<N>(rule, px, b.n[i], value, step);
+      fillcore::row_pixels<N>(rule, px, n, value, step);
   }
   b.rows = 0;
 }
