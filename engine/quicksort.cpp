@@ -8,7 +8,10 @@
 // larger than which. Ranges of 2 to 4 entries are settled from tables that
 // record, for every pattern, where the algorithm itself moves each entry;
 // they are filled at start-up by running the algorithm on every pattern,
-// so they hold its results by construction.
+// so they hold its results by construction. Where the processor has
+// AVX-512, a pass over a range of 12 entries or more makes the same swaps
+// without its scans' unpredictable ends: from the lists of the places whose
+// keys are at least and at most the pivot (partition_by_lists).
 #include <array>
 #include <cstdint>
 #include <utility>
