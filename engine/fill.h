@@ -43,6 +43,9 @@ void Phong_tria(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int 
 // The first count faces of indx, drawn in turn as Phong_tria(p[f.a],
 // p[f.b], p[f.c], f.ca, f.cb, f.cc, cx, cy) draws face f.
 void Phong_faces(int count, int cx, int cy);
+// The same for Gouraudtria(p[f.a], p[f.b], p[f.c], f.ca + base, f.cb + base,
+// f.cc + base, cx, cy).
+void Gouraud_faces(int count, int cx, int cy, int base);
 void PhongTex_Triangle(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int cx, int cy, int ua, int va,
                        int ub, int vb, int uc, int vc, int aa, int ab, int ac, int t);
 void Bump_tria(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int aa, int ab, int ac, int ua, int va,

@@ -132,11 +132,12 @@ TEST(FillLanes, BatchedTrianglesDrawTheSamePixelsAsOneByOne) {
   fill_lanes = saved_lanes;
 }
 
-// The visible faces' Phong triangles drawn together against Phong_tria for
-// each face of indx in turn, with the lanes off and on: the faces in indx's
-// order (not their own), projections kept in 16 bits (some far off, where
-// they wrap), and faces with a corner on the eye plane left out.
-TEST(FillLanes, PhongFacesDrawAsPhongTriaForEachVisibleFace) {
+// The visible faces' Phong and Gouraud triangles drawn together against
+// Phong_tria and Gouraudtria for each face of indx in turn, with the lanes
+// off and on: the faces in indx's order (not their own), projections kept in
+// 16 bits (some far off, where they wrap), and faces with a corner on the
+// eye plane left out.
+TEST(FillLanes, FacesDrawAsTheirTriangleForEachVisibleFace) {
   init_page();
   const bool saved_lanes = fill_lanes;
   const std::vector<vertexrec> saved_p(std::begin(p), std::end(p));
@@ -164,20 +165,31 @@ TEST(FillLanes, PhongFacesDrawAsPhongTriaForEachVisibleFace) {
     f.cc = any(0, 200);
     indx[k] = {0, MAXFACE - 1 - k};
   }
-  std::vector<uint8_t> want;
-  for (bool on : {false, true}) {
-    if (on && !cpu_avx512()) continue;
-    fill_lanes = on;
-    GFX_wipepage(7);
-    for (int k = 0; k < count; ++k) {
-      const facerec& f = facelist[indx[k].face];
-      Phong_tria(p[f.a], p[f.b], p[f.c], f.ca, f.cb, f.cc, cx, cy);
+  struct way {
+    const char* name;
+    std::function<void(const facerec&)> one;
+    std::function<void()> all;
+  };
+  const way ways[] = {
+      {"Phong_faces", [&](const facerec& f) { Phong_tria(p[f.a], p[f.b], p[f.c], f.ca, f.cb, f.cc, cx, cy); },
+       [&] { Phong_faces(count, cx, cy); }},
+      {"Gouraud_faces",
+       [&](const facerec& f) { Gouraudtria(p[f.a], p[f.b], p[f.c], f.ca + 32, f.cb + 32, f.cc + 32, cx, cy); },
+       [&] { Gouraud_faces(count, cx, cy, 32); }},
+  };
+  for (const way& w : ways) {
+    std::vector<uint8_t> want;
+    for (bool on : {false, true}) {
+      if (on && !cpu_avx512()) continue;
+      fill_lanes = on;
+      GFX_wipepage(7);
+      for (int k = 0; k < count; ++k) w.one(facelist[indx[k].face]);
+      if (!on) want = snapshot();
+      EXPECT_TRUE(snapshot() == want) << w.name << ": the triangles one by one, lanes " << on;
+      GFX_wipepage(7);
+      w.all();
+      EXPECT_TRUE(snapshot() == want) << w.name << (on ? ", lanes" : ", row by row");
     }
-    if (!on) want = snapshot();
-    EXPECT_TRUE(snapshot() == want);
-    GFX_wipepage(7);
-    Phong_faces(count, cx, cy);
-    EXPECT_TRUE(snapshot() == want) << (on ? "lanes" : "row by row");
   }
   fill_lanes = saved_lanes;
   std::copy(saved_p.begin(), saved_p.end(), std::begin(p));
