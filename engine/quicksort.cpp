@@ -176,10 +176,10 @@ SORT_AVX512 void partition_by_lists(indxrec* a, int lo, int hi, int& i, int& j) 
 
 }  // namespace
 
+#if defined(__x86_64__)
 // Ranges from this many entries on pass by the lists where the processor
 // has AVX-512; shorter ones, and all elsewhere, by the scans.
 static constexpr int LISTED = 12;
-#if defined(__x86_64__)
 static const bool sort_lanes = cpu_avx512();
 #endif
 

@@ -4,7 +4,9 @@
 // same. The triangles are mostly the show's small ones, some with rows
 // longer than a lane group or more than sixteen rows, some reaching far
 // beyond the screen (clipped rows, edges whose sums wrap), and the values
-// range over and beyond 16 bits (they wrap there).
+// range over and beyond 16 bits (they wrap there). The fillers that draw
+// many triangles at once must draw each as the one-triangle filler does,
+// in turn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
