@@ -347,6 +347,23 @@ void Phong_faces(int count, int cx, int cy) { shaded_faces(count, cx, cy, 0, pho
 
 void Gouraud_faces(int count, int cx, int cy, int base) { shaded_faces(count, cx, cy, base, gouraud_rule{}); }
 
+void Texture_faces(int count, int cx, int cy, int t) {
+  with_texture(t, [&](auto tt) {
+    batched<2>(
+        count,
+        [&](int k, scrvert* S, int32_t (&val)[3][2]) {
+          const facerec& f = facelist[indx[k].face];
+          const int32_t v[3][2] = {{f.ua, f.va}, {f.ub, f.vb}, {f.uc, f.vc}};
+          for (int i = 0; i < 3; ++i) {
+            val[i][0] = v[i][0];
+            val[i][1] = v[i][1];
+          }
+          return project3(p[f.a], p[f.b], p[f.c], cx, cy, S);
+        },
+        texture_rule<decltype(tt)>{tt});
+  });
+}
+
 void PhongTex_Triangle(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int cx, int cy, int ua, int va,
                        int ub, int vb, int uc, int vc, int aa, int ab, int ac, int t) {
   scrvert S[3];

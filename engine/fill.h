@@ -46,6 +46,9 @@ void Phong_faces(int count, int cx, int cy);
 // The same for Gouraudtria(p[f.a], p[f.b], p[f.c], f.ca + base, f.cb + base,
 // f.cc + base, cx, cy).
 void Gouraud_faces(int count, int cx, int cy, int base);
+// The same for Texture_triangle(p[f.a], p[f.b], p[f.c], cx, cy, f.ua, f.va,
+// f.ub, f.vb, f.uc, f.vc, t).
+void Texture_faces(int count, int cx, int cy, int t);
 void PhongTex_Triangle(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int cx, int cy, int ua, int va,
                        int ub, int vb, int uc, int vc, int aa, int ab, int ac, int t);
 void Bump_tria(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int aa, int ab, int ac, int ua, int va,

@@ -134,8 +134,9 @@ TEST(FillLanes, BatchedTrianglesDrawTheSamePixelsAsOneByOne) {
   fill_lanes = saved_lanes;
 }
 
-// The visible faces' Phong and Gouraud triangles drawn together against
-// Phong_tria and Gouraudtria for each face of indx in turn, with the lanes
+// The visible faces' Phong, Gouraud and texture triangles drawn together
+// against Phong_tria, Gouraudtria and Texture_triangle for each face of
+// indx in turn (texture 0, whose texel 0 is transparent, and 1), with the lanes
 // off and on: the faces in indx's order (not their own), projections kept in
 // 16 bits (some far off, where they wrap), and faces with a corner on the
 // eye plane left out.
@@ -145,7 +146,9 @@ TEST(FillLanes, FacesDrawAsTheirTriangleForEachVisibleFace) {
   const std::vector<vertexrec> saved_p(std::begin(p), std::end(p));
   const std::vector<facerec> saved_faces(std::begin(facelist), std::end(facelist));
   const std::vector<indxrec> saved_indx(std::begin(indx), std::end(indx));
+  const std::vector<uint8_t> saved_tex(std::begin(texmap), std::end(texmap));
   std::mt19937 rng(20270104);
+  for (auto& b : texmap) b = uint8_t(rng() % 4 == 0 ? 0 : rng() % 128);
   auto any = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
   const int nverts = 600, count = 1500, cx = 320, cy = 260;
   for (int i = 0; i < nverts; ++i) {
@@ -165,6 +168,7 @@ TEST(FillLanes, FacesDrawAsTheirTriangleForEachVisibleFace) {
     f.ca = any(0, 200);
     f.cb = any(0, 200);
     f.cc = any(0, 200);
+    for (int32_t* uv : {&f.ua, &f.va, &f.ub, &f.vb, &f.uc, &f.vc}) *uv = any(-20, 275);
     indx[k] = {0, MAXFACE - 1 - k};
   }
   struct way {
@@ -172,13 +176,19 @@ TEST(FillLanes, FacesDrawAsTheirTriangleForEachVisibleFace) {
     std::function<void(const facerec&)> one;
     std::function<void()> all;
   };
-  const way ways[] = {
+  std::vector<way> ways = {
       {"Phong_faces", [&](const facerec& f) { Phong_tria(p[f.a], p[f.b], p[f.c], f.ca, f.cb, f.cc, cx, cy); },
        [&] { Phong_faces(count, cx, cy); }},
       {"Gouraud_faces",
        [&](const facerec& f) { Gouraudtria(p[f.a], p[f.b], p[f.c], f.ca + 32, f.cb + 32, f.cc + 32, cx, cy); },
        [&] { Gouraud_faces(count, cx, cy, 32); }},
   };
+  for (int t : {0, 1})
+    ways.push_back({"Texture_faces",
+                    [&, t](const facerec& f) {
+                      Texture_triangle(p[f.a], p[f.b], p[f.c], cx, cy, f.ua, f.va, f.ub, f.vb, f.uc, f.vc, t);
+                    },
+                    [&, t] { Texture_faces(count, cx, cy, t); }});
   for (const way& w : ways) {
     std::vector<uint8_t> want;
     for (bool on : {false, true}) {
@@ -197,6 +207,7 @@ TEST(FillLanes, FacesDrawAsTheirTriangleForEachVisibleFace) {
   std::copy(saved_p.begin(), saved_p.end(), std::begin(p));
   std::copy(saved_faces.begin(), saved_faces.end(), std::begin(facelist));
   std::copy(saved_indx.begin(), saved_indx.end(), std::begin(indx));
+  std::copy(saved_tex.begin(), saved_tex.end(), std::begin(texmap));
 }
 
 }  // namespace
