@@ -132,7 +132,7 @@ bool settle_small(indxrec* a, int lo, int hi) {
 // the next place of each list if it lies between them, else at the other's
 // swapped place, and cross. Sets i and j as the pass leaves them.
 SORT_AVX512 void partition_by_lists(indxrec* a, int lo, int hi, int& i, int& j) {
-  static int32_t left[MAXFACE + 16], right[MAXFACE + 16];
+  static int32_t left[MAXFACE + 16], right[MAXFACE + 16];  // the show sorts on one thread
   const int32_t pivot = a[(lo + hi) / 2].key;
   const __m512i p = _mm512_set1_epi32(pivot);
   const __m512i keys_of = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
