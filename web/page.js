@@ -189,8 +189,9 @@
     audio.queue = [];
   }
   // The first time at which a block can start on time: the audio thread
-  // may have rendered up to a buffer of the output beyond currentTime.
-  const soonest = () => audio.ctx.currentTime + audio.ctx.baseLatency + 0.005;
+  // may have rendered up to a buffer of the output beyond currentTime (a
+  // browser that does not say how much is given 50 ms).
+  const soonest = () => audio.ctx.currentTime + (audio.ctx.baseLatency > 0 ? audio.ctx.baseLatency : 0.045) + 0.005;
   // The music moved: the queue starts again with the next block, from
   // where the music is now, the show's time `origin` (so the music heard is
   // origin + played / rate; window.quillonAudio.heard() says it). What was

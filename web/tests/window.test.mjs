@@ -53,19 +53,40 @@ const comparePngs = (page, a, b, k = 1) =>
     return { size: [x.w, x.h, y.w, y.h], differ };
   }, [a, b, k]);
 
-test("the canvas at twice the size and F12's download show what the native program dumps for the same presentation", async (t) => {
-  // The first still picture stays on the screen for a 3 s wait: its frame
-  // is found in the page's trace by the golden hash of that presentation.
-  const still = goldenLines().find((l) => / still 0 /.test(l)).split(" ");
-  const [goldenN, hash] = [still[0], still[3]];
+// The native program's dump of presentation n, as base64 PNG.
+function nativeDump(t, n) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "quillon-web-"));
   t.after(() => fs.rmSync(work, { recursive: true, force: true }));
   fs.mkdirSync(path.join(work, "temp"));
   fs.mkdirSync(path.join(work, "dump"));
   const bin = process.env.QUILLON_BIN || path.join(top, "build/quillon");
-  execFileSync(bin, ["--headless", "--data", path.join(top, "build/data"), "--dump", path.join(work, "dump"), "--dump-at", goldenN],
+  execFileSync(bin, ["--headless", "--data", path.join(top, "build/data"), "--dump", path.join(work, "dump"), "--dump-at", String(n)],
     { env: { ...process.env, TEMP: path.join(work, "temp") }, stdio: "ignore" });
-  const native = fs.readFileSync(path.join(work, "dump", goldenN.padStart(6, "0") + ".png")).toString("base64");
+  return fs.readFileSync(path.join(work, "dump", String(n).padStart(6, "0") + ".png")).toString("base64");
+}
+
+// The newest presentation in the page's trace (its numbers are the show's;
+// the page's own count includes the setup screen's frames).
+const newest = (page) => page.evaluate(() => {
+  const tr = window.quillonTrace;
+  for (let i = tr.length - 1; i >= 0; --i) if (tr[i].startsWith('{"n":')) return JSON.parse(tr[i]).n;
+  return -1;
+});
+
+// The picture as the page shows it while the show plays (the control bar
+// hidden: it fades), as base64 PNG.
+async function pictureShot(page) {
+  await page.evaluate(() => document.getElementById("controls").classList.add("hidden"));
+  await page.waitForTimeout(400);
+  return (await page.locator("#picture").screenshot()).toString("base64");
+}
+
+test("the canvas at twice the size and F12's download show what the native program dumps for the same presentation", async (t) => {
+  // The first still picture stays on the screen for a 3 s wait: its frame
+  // is found in the page's trace by the golden hash of that presentation.
+  const still = goldenLines().find((l) => / still 0 /.test(l)).split(" ");
+  const [goldenN, hash] = [still[0], still[3]];
+  const native = nativeDump(t, goldenN);
 
   const { url, browser } = await session(t);
   // A viewport of 1280 x 960: a whole multiple, the frame's pixels exactly.
@@ -75,23 +96,13 @@ test("the canvas at twice the size and F12's download show what the native progr
     const tr = window.quillonTrace, at = tr.findIndex((l) => l.includes(`"hash":"${hash}"`));
     return at >= 0 && at + 1 < tr.length && tr[at + 1].startsWith('{"ev":"delay"') && JSON.parse(tr[at]).n;
   }, hash, { timeout: 120000, polling: 50 })).jsonValue();
-  // The newest presentation in the page's trace (its numbers are the show's;
-  // the page's own count includes the setup screen's frames).
-  const newest = () => page.evaluate(() => {
-    const tr = window.quillonTrace;
-    for (let i = tr.length - 1; i >= 0; --i) if (tr[i].startsWith('{"n":')) return JSON.parse(tr[i]).n;
-    return -1;
-  });
-  assert.equal(await newest(), n, "the still picture is the newest presentation");
-  // The control bar as it is while the show plays: hidden (it fades).
-  await page.evaluate(() => document.getElementById("controls").classList.add("hidden"));
-  await page.waitForTimeout(400);
-  const shot = (await page.locator("#picture").screenshot()).toString("base64");
+  assert.equal(await newest(page), n, "the still picture is the newest presentation");
+  const shot = await pictureShot(page);
   // F12 in the page: the screenshot file as a download.
   const download = page.waitForEvent("download", { timeout: 10000 });
   await page.keyboard.press("F12");
   const file = await download;
-  assert.equal(await newest(), n, "and still is after the screenshots");
+  assert.equal(await newest(page), n, "and still is after the screenshots");
   const cmp = await comparePngs(page, shot, native, 2);
   assert.deepEqual(cmp, { size: [1280, 960, 640, 480], differ: 0 });
   // Byte for byte the native dump: the same writer, with libpng and zlib
@@ -99,4 +110,22 @@ test("the canvas at twice the size and F12's download show what the native progr
   assert.equal(file.suggestedFilename(), `quillon-${String(n).padStart(6, "0")}.png`);
   const got = fs.readFileSync(await file.path());
   assert.ok(got.equals(Buffer.from(native, "base64")), `downloaded ${got.length} bytes, --dump wrote ${Buffer.from(native, "base64").length}`);
+});
+
+// In the Intro only the rectangle that changed since the last frame is
+// drawn (the colours stay): after a few hundred of them the canvas must
+// still be the whole frame.
+test("paused in the Intro, the canvas is the native program's frame of that presentation", async (t) => {
+  const { url, browser } = await session(t);
+  const page = await startPage(browser, url, "", { viewport: { width: 1280, height: 960 } });
+  await hold(page, "Enter");
+  await page.waitForFunction(() => window.quillonStep === "Intro" && Module._page_seek_current() > 250, null, { timeout: 30000 });
+  await hold(page, "Space");
+  await page.waitForFunction(() => window.quillonAudio.paused);
+  const shot = await pictureShot(page);
+  // The presentation on screen (the trace is written out at the show's
+  // waits: it may not have come to it yet).
+  const n = await page.evaluate(() => Module._page_seek_current());
+  const cmp = await comparePngs(page, shot, nativeDump(t, n), 2);
+  assert.deepEqual(cmp, { size: [1280, 960, 640, 480], differ: 0 }, `presentation ${n}`);
 });
