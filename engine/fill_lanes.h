@@ -42,13 +42,13 @@ FILL_AVX512 inline __m512i column(__m512i x) {
   return _mm512_srai_epi32(_mm512_add_epi32(x, bias), 8);
 }
 
-// a / b for b > 0, truncating toward zero, as the 32-bit division does.
+// a / b for |a| < 2^24 and 0 < b < 2^24 (a row's steps), truncating toward
+// zero as the 32-bit division does: both are exact in float, and the float
+// quotient rounded toward zero lies between the integer quotient and the
+// exact one, so truncating it gives the integer quotient.
 FILL_AVX512 inline __m512i divide(__m512i a, __m512i b) {
-  const __m512d lo =
-      _mm512_div_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(a)), _mm512_cvtepi32_pd(_mm512_castsi512_si256(b)));
-  const __m512d hi = _mm512_div_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(a, 1)),
-                                   _mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(b, 1)));
-  return _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvttpd_epi32(lo)), _mm512_cvttpd_epi32(hi), 1);
+  return _mm512_cvttps_epi32(
+      _mm512_div_round_ps(_mm512_cvtepi32_ps(a), _mm512_cvtepi32_ps(b), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
 }
 
 // The left and right ends of each row from the long edge's lanes and the

@@ -7,12 +7,14 @@
 // range over and beyond 16 bits (they wrap there).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <vector>
 
 #include "engine/cpu.h"
 #include "engine/fill.h"
+#include "engine/fill_lanes.h"
 #include "engine/i32math.h"
 #include "gfx/font.h"
 #include "tests/engine/page.h"
@@ -93,5 +95,50 @@ TEST(FillLanes, EveryFillerDrawsTheSamePixelsAsRowByRow) {
   std::copy(saved_tex.begin(), saved_tex.end(), std::begin(texmap));
   std::copy(saved_buf.begin(), saved_buf.end(), std::begin(buf));
 }
+
+#if defined(__x86_64__)
+// The rows' steps are divided sixteen at a time in float lanes: for every
+// numerator a row can have (a 16-bit difference times 256) and every width
+// up to 2^24 the quotient must be the integer division's, truncated toward
+// zero, also where it is one short of a whole number.
+// (GCC 12 takes the intrinsics' undefined pass-through operands for
+// uninitialised variables, its bug 105593.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+FILL_AVX512 void divide16(const int32_t* a, const int32_t* b, int32_t* q) {
+  _mm512_storeu_si512(q, filllanes::divide(_mm512_loadu_si512(a), _mm512_loadu_si512(b)));
+}
+#pragma GCC diagnostic pop
+
+TEST(FillLanes, RowStepsDivideAsIntegers) {
+  if (!cpu_avx512()) GTEST_SKIP() << "no AVX-512 on this processor";
+  std::vector<int32_t> nums, dens = {1, 2, 3, 7, 255, 256, 257, 638, 639, 640, 65535, 65536, 1 << 23, (1 << 24) - 1};
+  for (int32_t d : {1, 2, 3, 255, 256, 639}) {  // whole quotients and their neighbours, at the ends of the range
+    for (int32_t q : {0, 1, 2, 65535 * 256 / d - 1, 65535 * 256 / d})
+      for (int32_t e : {-1, 0, 1}) nums.push_back(q * d + e);
+  }
+  std::mt19937 rng(7);
+  for (int k = 0; k < 4000; ++k) {
+    nums.push_back(int32_t(rng() % 65536) * 256 - int32_t(rng() % 65536) * 256);
+    dens.push_back(int32_t(rng() % 1000) + 1);
+  }
+  for (int32_t& a : nums) a = std::clamp(a, -65535 * 256, 65535 * 256);
+  int32_t a[16], b[16], q[16];
+  size_t checked = 0;
+  for (size_t i = 0; i < nums.size(); ++i)
+    for (size_t j = 0; j < dens.size(); j += 16) {
+      for (int l = 0; l < 16; ++l) {
+        a[l] = l % 2 ? nums[i] : -nums[i];
+        b[l] = dens[(j + l) % dens.size()];
+      }
+      divide16(a, b, q);
+      for (int l = 0; l < 16; ++l) {
+        ASSERT_EQ(q[l], a[l] / b[l]) << a[l] << " / " << b[l];
+        ++checked;
+      }
+    }
+  EXPECT_GT(checked, 0u);
+}
+#endif
 
 }  // namespace
