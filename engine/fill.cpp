@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "engine/cpu.h"
+#include "engine/fill_batch.h"
 #include "engine/fill_core.h"
 #include "engine/fill_lanes.h"
 #include "engine/fill_wave.h"
@@ -34,6 +35,29 @@ static inline void poly3(const scrvert* S, const int32_t (&val)[3][N], Rule&& ru
   fillcore::poly3<N>(S, val, rule);
 }
 
+// count triangles drawn in turn: triangle(k, S, val) gives the corners and
+// values of the k-th, or false for one not drawn. Where the processor has
+// the lanes, sixteen at a time are set up together (engine/fill_batch.h).
+template <int N, class Rule, class Triangle>
+static void batched(int count, Triangle&& triangle, Rule&& rule) {
+  scrvert S[3];
+  int32_t val[3][N];
+#if defined(__x86_64__)
+  if (fill_lanes) {
+    filllanes::batch<N> b{};
+    for (int k = 0; k < count; ++k) {
+      if (!triangle(k, S, val)) continue;
+      b.add(S, val);
+      if (b.count == 16) filllanes::draw<N>(b, rule);
+    }
+    filllanes::draw<N>(b, rule);
+    return;
+  }
+#endif
+  for (int k = 0; k < count; ++k)
+    if (triangle(k, S, val)) fillcore::poly3<N>(S, val, rule);
+}
+
 // Lookups are masked to their arrays: coordinates within 0 .. 255 and the
 // texture numbers 0 and 1 never need it, but wrapped edge values or a wild
 // wave amplitude must not read beyond the tables.
@@ -59,6 +83,7 @@ struct gouraud_rule {
   FILL_AVX512 void lanes(uint8_t* px, int32_t n, std::array<int32_t, 1> v, std::array<int32_t, 1> step) const {
     filllanes::masked_rows<1>(px, n, v, step, group{});
   }
+  group short_group() const { return {}; }  // it writes every pixel
 #endif
 };
 
@@ -88,6 +113,7 @@ struct phong_rule {
   FILL_AVX512 void lanes(uint8_t* px, int32_t n, std::array<int32_t, 1> v, std::array<int32_t, 1> step) const {
     filllanes::masked_rows<1>(px, n, v, step, group{});
   }
+  group short_group() const { return {}; }  // it writes every pixel
 #endif
 };
 }  // namespace
@@ -183,6 +209,19 @@ void mTexture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, in
 void V_Fastphong_poly3(const scrvert* S, int aa, int ab, int ac) {
   const int32_t val[3][1] = {{aa}, {ab}, {ac}};
   poly3<1>(S, val, phong_rule{});
+}
+
+void V_Fastphong_trias(int count, const scrvert (*S)[3], const int32_t (*a)[3]) {
+  batched<1>(
+      count,
+      [&](int k, scrvert* s, int32_t (&val)[3][1]) {
+        for (int i = 0; i < 3; ++i) {
+          s[i] = S[k][i];
+          val[i][0] = a[k][i];
+        }
+        return true;
+      },
+      phong_rule{});
 }
 
 void PhongTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int aa, int ab, int ac, int t) {
@@ -286,6 +325,19 @@ void mTextureFace(const vertexrec& P1, const vertexrec& P2, const vertexrec& P3,
 void Phong_tria(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int aa, int ab, int ac, int cx, int cy) {
   scrvert S[3];
   if (project3(P, Q, R, cx, cy, S)) V_Fastphong_poly3(S, aa, ab, ac);
+}
+
+void Phong_faces(int count, int cx, int cy) {
+  batched<1>(
+      count,
+      [&](int k, scrvert* S, int32_t (&val)[3][1]) {
+        const facerec& f = facelist[indx[k].face];
+        val[0][0] = f.ca;
+        val[1][0] = f.cb;
+        val[2][0] = f.cc;
+        return project3(p[f.a], p[f.b], p[f.c], cx, cy, S);
+      },
+      phong_rule{});
 }
 
 void PhongTex_Triangle(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int cx, int cy, int ua, int va,

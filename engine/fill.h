@@ -24,6 +24,9 @@ void Texture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int
 void GorTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int sa, int sb, int sc, int t);
 void mTexture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc);
 void V_Fastphong_poly3(const scrvert* S, int aa, int ab, int ac);
+// count triangles drawn as V_Fastphong_poly3 draws each in turn: S[k] the
+// corners and a[k] the angles of the k-th.
+void V_Fastphong_trias(int count, const scrvert (*S)[3], const int32_t (*a)[3]);
 void PhongTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int aa, int ab, int ac, int t);
 void Bump_poly3(const scrvert* S, int aa, int ab, int ac, int ua, int va, int ub, int vb, int uc, int vc);
 
@@ -37,6 +40,9 @@ void Textureface(const vertexrec& P1, const vertexrec& P2, const vertexrec& P3, 
 void mTextureFace(const vertexrec& P1, const vertexrec& P2, const vertexrec& P3, const vertexrec& P4, int cx, int cy,
                   int ua, int va, int ub, int vb, int uc, int vc, int ud, int vd);
 void Phong_tria(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int aa, int ab, int ac, int cx, int cy);
+// The first count faces of indx, drawn in turn as Phong_tria(p[f.a],
+// p[f.b], p[f.c], f.ca, f.cb, f.cc, cx, cy) draws face f.
+void Phong_faces(int count, int cx, int cy);
 void PhongTex_Triangle(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int cx, int cy, int ua, int va,
                        int ub, int vb, int uc, int vc, int aa, int ab, int ac, int t);
 void Bump_tria(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int aa, int ab, int ac, int ua, int va,

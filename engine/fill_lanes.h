@@ -42,11 +42,21 @@ FILL_AVX512 inline __m512i column(__m512i x) {
   return _mm512_srai_epi32(_mm512_add_epi32(x, bias), 8);
 }
 
-// a / b for |a| < 2^24 and 0 < b < 2^24 (a row's steps), truncating toward
-// zero as the 32-bit division does: both are exact in float, and the float
-// quotient rounded toward zero lies between the integer quotient and the
-// exact one, so truncating it gives the integer quotient.
+// a / b for b > 0, truncating toward zero, as the 32-bit division does.
 FILL_AVX512 inline __m512i divide(__m512i a, __m512i b) {
+  const __m512d lo =
+      _mm512_div_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(a)), _mm512_cvtepi32_pd(_mm512_castsi512_si256(b)));
+  const __m512d hi = _mm512_div_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(a, 1)),
+                                   _mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(b, 1)));
+  return _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvttpd_epi32(lo)), _mm512_cvttpd_epi32(hi), 1);
+}
+
+// divide for |a| < 2^24 and 0 < b < 2^24 (a row's steps: 16-bit differences
+// times 256 over widths), in one float division of sixteen lanes: both are
+// exact in float, and the float quotient rounded toward zero lies between
+// the integer quotient and the exact one, so truncating it gives the
+// integer quotient.
+FILL_AVX512 inline __m512i divide_steps(__m512i a, __m512i b) {
   return _mm512_cvttps_epi32(
       _mm512_div_round_ps(_mm512_cvtepi32_ps(a), _mm512_cvtepi32_ps(b), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
 }
@@ -60,8 +70,50 @@ FILL_AVX512 inline void sides(__m512i longe, __m512i upper, __m512i lower, __mma
   right = _mm512_mask_blend_epi32(short_left, s, longe);
 }
 
-// Rows ya .. ya + 15 of a triangle: for each, its first visible pixel, its
-// pixel count (0 for none) and its N values there with their steps.
+// Sixteen rows, lane k for one row: its first visible pixel, its pixel
+// count (0 for none) and its N values there with their steps.
+template <int N>
+struct rowlanes {
+  __m512i x0, n, value[N], step[N];
+  __mmask16 drawn;
+};
+
+// The rows' figures from the accumulators of the three edges at each
+// lane's row: ax(e) of the columns, av(e, j) of value j, for e = 0 the long
+// edge, 1 the upper and 2 the lower short edge; on_upper: the rows that take
+// the upper one, short_left: those whose short edge is on the left, in_rows:
+// the lanes that hold a row.
+template <int N, class AX, class AV>
+FILL_AVX512 inline rowlanes<N> row_lanes(AX&& ax, AV&& av, __mmask16 on_upper, __mmask16 short_left,
+                                         __mmask16 in_rows) {
+  rowlanes<N> g;
+  __m512i lx, rx;
+  sides(ax(0), ax(1), ax(2), on_upper, short_left, lx, rx);
+  const __m512i xs = column(lx), xe = column(rx);
+  const __m512i one = _mm512_set1_epi32(1);
+  g.x0 = _mm512_max_epi32(xs, one);
+  const __m512i x1 = _mm512_min_epi32(xe, _mm512_set1_epi32(639));
+  g.drawn = in_rows & _mm512_cmple_epi32_mask(g.x0, x1);
+  g.n = _mm512_maskz_add_epi32(g.drawn, _mm512_sub_epi32(x1, g.x0), one);
+  const __m512i w = _mm512_sub_epi32(xe, xs);
+  const __mmask16 wide = _mm512_cmpgt_epi32_mask(w, _mm512_setzero_si512());
+  const __mmask16 clipped = _mm512_cmplt_epi32_mask(xs, one);
+  const __m512i divisor = _mm512_max_epi32(w, one), skipped = _mm512_sub_epi32(one, xs);
+  const __m512i low16 = _mm512_set1_epi32(0xFFFF);
+  for (int j = 0; j < N; ++j) {
+    __m512i lv, rv;
+    sides(av(0, j), av(1, j), av(2, j), on_upper, short_left, lv, rv);
+    lv = _mm512_and_si512(lv, low16);  // kept in 16 bits
+    rv = _mm512_and_si512(rv, low16);
+    // QUIRK: 0x7F00 is just under one half (see row_values).
+    const __m512i value = _mm512_add_epi32(_mm512_slli_epi32(lv, 8), _mm512_set1_epi32(0x7F00));
+    g.step[j] = _mm512_maskz_mov_epi32(wide, divide_steps(_mm512_slli_epi32(_mm512_sub_epi32(rv, lv), 8), divisor));
+    g.value[j] = _mm512_mask_add_epi32(value, clipped, value, _mm512_mullo_epi32(g.step[j], skipped));
+  }
+  return g;
+}
+
+// Rows ya .. ya + 15 of a triangle, as rowlanes, in memory.
 template <int N>
 struct rowgroup {
   alignas(64) int32_t x0[16], n[16];
@@ -78,33 +130,17 @@ FILL_AVX512 inline uint32_t group_rows(const edgewalk<N>& longe, const edgewalk<
   const __mmask16 in_rows = _mm512_cmple_epi32_mask(r, _mm512_set1_epi32(last));
   // The short edge's side is the long edge's other one.
   const __mmask16 short_left = long_is_right ? 0xFFFF : 0;
-  __m512i lx, rx;
-  sides(walked(longe.x, longe.dx), walked(upper.x, upper.dx), walked(lower.x, lower.dx), on_upper, short_left, lx, rx);
-  const __m512i xs = column(lx), xe = column(rx);
-  const __m512i one = _mm512_set1_epi32(1);
-  const __m512i x0 = _mm512_max_epi32(xs, one), x1 = _mm512_min_epi32(xe, _mm512_set1_epi32(639));
-  const __mmask16 drawn = in_rows & _mm512_cmple_epi32_mask(x0, x1);
-  _mm512_store_si512(g.x0, x0);
-  _mm512_store_si512(g.n, _mm512_maskz_add_epi32(drawn, _mm512_sub_epi32(x1, x0), one));
-  const __m512i w = _mm512_sub_epi32(xe, xs);
-  const __mmask16 wide = _mm512_cmpgt_epi32_mask(w, _mm512_setzero_si512());
-  const __mmask16 clipped = _mm512_cmplt_epi32_mask(xs, one);
-  const __m512i divisor = _mm512_max_epi32(w, one), skipped = _mm512_sub_epi32(one, xs);
-  const __m512i low16 = _mm512_set1_epi32(0xFFFF);
+  const edgewalk<N>* edges[3] = {&longe, &upper, &lower};
+  const rowlanes<N> rows = row_lanes<N>([&](int e) FILL_AVX512 { return walked(edges[e]->x, edges[e]->dx); },
+                                        [&](int e, int j) FILL_AVX512 { return walked(edges[e]->v[j], edges[e]->dv[j]); },
+                                        on_upper, short_left, in_rows);
+  _mm512_store_si512(g.x0, rows.x0);
+  _mm512_store_si512(g.n, rows.n);
   for (int j = 0; j < N; ++j) {
-    __m512i lv, rv;
-    sides(walked(longe.v[j], longe.dv[j]), walked(upper.v[j], upper.dv[j]), walked(lower.v[j], lower.dv[j]), on_upper,
-          short_left, lv, rv);
-    lv = _mm512_and_si512(lv, low16);  // kept in 16 bits
-    rv = _mm512_and_si512(rv, low16);
-    // QUIRK: 0x7F00 is just under one half (see row_values).
-    __m512i value = _mm512_add_epi32(_mm512_slli_epi32(lv, 8), _mm512_set1_epi32(0x7F00));
-    const __m512i step = _mm512_maskz_mov_epi32(wide, divide(_mm512_slli_epi32(_mm512_sub_epi32(rv, lv), 8), divisor));
-    value = _mm512_mask_add_epi32(value, clipped, value, _mm512_mullo_epi32(step, skipped));
-    _mm512_store_si512(g.value[j], value);
-    _mm512_store_si512(g.step[j], step);
+    _mm512_store_si512(g.value[j], rows.value[j]);
+    _mm512_store_si512(g.step[j], rows.step[j]);
   }
-  return drawn;
+  return rows.drawn;
 }
 
 // fillcore::poly3 with the rows in lanes; the same pixels.

@@ -61,7 +61,7 @@ void project_vertex(vertexrec& v) {
   v.qy = v.eye ? 0 : div32(mul32(-Zc, v.y), d);
 }
 
-void transform_vertices(int first, int count) {
+void transform_vertices_scalar(int first, int count) {
   for (int i = first; i < first + count; ++i) transform_vertex(point1[i], p[i]);
 }
 
@@ -90,12 +90,19 @@ int face_pass_scalar(int first, int count) {
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-static const bool face_pass_lanes = cpu_avx2();
+static const bool pipeline_lanes = cpu_avx2();
 #endif
+
+void transform_vertices(int first, int count) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (pipeline_lanes) return transform_vertices_avx2(first, count);
+#endif
+  transform_vertices_scalar(first, count);
+}
 
 int face_pass(int first, int count) {
 #if defined(__x86_64__) || defined(__i386__)
-  if (face_pass_lanes) return face_pass_avx2(first, count);
+  if (pipeline_lanes) return face_pass_avx2(first, count);
 #endif
   return face_pass_scalar(first, count);
 }

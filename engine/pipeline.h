@@ -43,8 +43,14 @@ extern int32_t timer, pos, pos1;
 
 // point1[i] = trunc(tst[i] * s) for i in first .. first + count - 1.
 void scale_vertices(int first, int count, float s);
-// The vertex transform with rotx, roty, rotz, from point1 into p.
+// The vertex transform with rotx, roty, rotz, from point1 into p (u and v
+// stay as they are). Eight vertices at a time with AVX2 where the processor
+// has it (the same records), one at a time otherwise.
 void transform_vertices(int first, int count);
+void transform_vertices_scalar(int first, int count);
+#if defined(__x86_64__) || defined(__i386__)
+void transform_vertices_avx2(int first, int count);  // only on a processor with AVX2
+#endif
 // Also projects the vertex (project_vertex).
 void transform_vertex(const vec3& in, vertexrec& out);
 // The quotients of the projection sx = cx + (-Zc * x) / (z - Zc), likewise

@@ -69,7 +69,66 @@ AVX2 inline void corners(int f, int corner, __m256i& x, __m256i& y, __m256i& z) 
   z = _mm256_unpacklo_epi64(t2, t3);
 }
 
+// x / 128 truncating toward zero: a negative x is biased by 127 first.
+AVX2 inline __m256i div128(__m256i x) {
+  return _mm256_srai_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(_mm256_srai_epi32(x, 31), 25)), 7);
+}
+
+AVX2 inline __m256i mul(int32_t m, __m256i v) { return _mm256_mullo_epi32(_mm256_set1_epi32(m), v); }
+
+// a / b truncating toward zero where b is not 0, each quotient of two
+// 32-bit integers exact in double before the truncation; INT32_MIN / -1
+// comes out as the conversion's INT32_MIN, the wrapped quotient.
+AVX2 inline __m128i divide4(__m128i a, __m128i b) {
+  return _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_cvtepi32_pd(a), _mm256_cvtepi32_pd(b)));
+}
+AVX2 inline __m256i divide8(__m256i a, __m256i b) {
+  const __m128i lo = divide4(_mm256_castsi256_si128(a), _mm256_castsi256_si128(b));
+  const __m128i hi = divide4(_mm256_extracti128_si256(a, 1), _mm256_extracti128_si256(b, 1));
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
 }  // namespace
+
+// transform_vertex eight vertices at a time, the same operations in lanes.
+AVX2 void transform_vertices_avx2(int first, int count) {
+  const int end = first + count;
+  int i = first;
+  const __m256i three = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(3));
+  for (; i + 8 <= end; i += 8) {
+    const int* in = &point1[i].x;
+    const __m256i X = _mm256_i32gather_epi32(in, three, 4), Y = _mm256_i32gather_epi32(in + 1, three, 4),
+                  Z = _mm256_i32gather_epi32(in + 2, three, 4);
+    const __m256i mx = div128(_mm256_add_epi32(mul(roty[2], Z), mul(roty[0], X)));
+    const __m256i my = div128(_mm256_sub_epi32(mul(rotz[4], Y), mul(rotz[3], mx)));
+    const __m256i mz = div128(_mm256_add_epi32(mul(roty[8], Z), mul(roty[6], X)));
+    const __m256i x = div128(_mm256_add_epi32(mul(rotz[1], Y), mul(rotz[0], mx)));
+    const __m256i y = div128(_mm256_add_epi32(mul(rotx[4], my), mul(rotx[5], mz)));
+    const __m256i z = div128(_mm256_sub_epi32(mul(rotx[8], mz), mul(rotx[7], my)));
+    // project_vertex: no quotients for a vertex on the eye plane.
+    const __m256i d = _mm256_sub_epi32(z, _mm256_set1_epi32(Zc));
+    const __m256i eye = _mm256_cmpeq_epi32(d, _mm256_setzero_si256());
+    const __m256i divisor = _mm256_or_si256(d, _mm256_and_si256(eye, _mm256_set1_epi32(1)));
+    const __m256i qx = _mm256_andnot_si256(eye, divide8(mul(-Zc, x), divisor));
+    const __m256i qy = _mm256_andnot_si256(eye, divide8(mul(-Zc, y), divisor));
+    alignas(32) int32_t o[9][8];
+    const __m256i out[9] = {mx, my, mz, x, y, z, qx, qy, eye};
+    for (int k = 0; k < 9; ++k) _mm256_store_si256(reinterpret_cast<__m256i*>(o[k]), out[k]);
+    for (int j = 0; j < 8; ++j) {
+      vertexrec& v = p[i + j];
+      v.mx = o[0][j];
+      v.my = o[1][j];
+      v.mz = o[2][j];
+      v.x = o[3][j];
+      v.y = o[4][j];
+      v.z = o[5][j];
+      v.qx = o[6][j];
+      v.qy = o[7][j];
+      v.eye = o[8][j] != 0;
+    }
+  }
+  for (; i < end; ++i) transform_vertex(point1[i], p[i]);
+}
 
 AVX2 int face_pass_avx2(int first, int count) {
   const int end = first + count;

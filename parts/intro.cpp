@@ -17,8 +17,8 @@ static int32_t ay;
 
 // One frame of a logo: the whole file is one object, Phong-shaded.
 static void phong_object(int nverts, int nfaces, const rotation& r, int cy) {
-  draw_object({0, nverts, 0, nfaces}, r, {shading::phong},
-              [cy](auto& f, auto& a, auto& b, auto& c) { Phong_tria(a, b, c, f.ca, f.cb, f.cc, 320, cy); });
+  set_rotation(r);
+  Phong_faces(object_pass({0, nverts, 0, nfaces}, {shading::phong}), 320, cy);
 }
 
 // Scene 1: the logo of zorbel.1 turning about y and x on black.

@@ -38,8 +38,8 @@ void PhongPart() {
   int32_t row = 490, cy = 260;
   while (key_table[key_escape] == 0) {
     band_and_caption(row, pos, "PHONG-SHADING");
-    draw_object(mesh, {.y = phiy, .x = phix, .z = phiz}, {shading::phong},
-                [cy](auto& f, auto& a, auto& b, auto& c) { Phong_tria(a, b, c, f.ca, f.cb, f.cc, 320, cy); });
+    set_rotation({.y = phiy, .x = phix, .z = phiz});
+    Phong_faces(object_pass(mesh, {shading::phong}), 320, cy);
     ++timer;
     if (timer > 100) cy += 4;
     GFX_show();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <random>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/fill.h"
 #include "engine/fill_lanes.h"
 #include "engine/i32math.h"
+#include "engine/pipeline.h"
 #include "gfx/font.h"
 #include "tests/engine/page.h"
 #include "tests/engine/triangles.h"
@@ -106,7 +108,7 @@ TEST(FillLanes, EveryFillerDrawsTheSamePixelsAsRowByRow) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 FILL_AVX512 void divide16(const int32_t* a, const int32_t* b, int32_t* q) {
-  _mm512_storeu_si512(q, filllanes::divide(_mm512_loadu_si512(a), _mm512_loadu_si512(b)));
+  _mm512_storeu_si512(q, filllanes::divide_steps(_mm512_loadu_si512(a), _mm512_loadu_si512(b)));
 }
 #pragma GCC diagnostic pop
 
@@ -140,5 +142,93 @@ TEST(FillLanes, RowStepsDivideAsIntegers) {
   EXPECT_GT(checked, 0u);
 }
 #endif
+
+// The batched Phong filler against the row-by-row one drawing each
+// triangle in turn: the same random triangles (overlapping, so the drawing
+// order shows), in runs of every length around the batch's sixteen.
+TEST(FillLanes, BatchedTrianglesDrawTheSamePixelsAsOneByOne) {
+  if (!cpu_avx512()) GTEST_SKIP() << "no AVX-512 on this processor";
+  init_page();
+  const bool saved_lanes = fill_lanes;
+  std::mt19937 rng(20270103);
+  for (int32_t hi : {255, 70000}) {
+    std::vector<std::array<scrvert, 3>> S(3000);
+    std::vector<std::array<int32_t, 3>> a(S.size());
+    for (size_t k = 0; k < S.size(); ++k) {
+      random_triangle(rng, int(k), S[k].data());
+      if (k % 97 == 0)
+        for (scrvert& s : S[k]) s = {int16_t(rng()), int16_t(rng())};
+      for (int32_t& v : a[k]) v = std::uniform_int_distribution<int32_t>(hi > 255 ? -hi : 0, hi)(rng);
+    }
+    fill_lanes = false;
+    GFX_wipepage(7);
+    for (size_t k = 0; k < S.size(); ++k) V_Fastphong_poly3(S[k].data(), a[k][0], a[k][1], a[k][2]);
+    const std::vector<uint8_t> one_by_one = snapshot();
+    for (bool on : {false, true}) {
+      fill_lanes = on;
+      GFX_wipepage(7);
+      for (size_t k = 0, run = 1; k < S.size(); k += run, run = run % 40 + 1) {
+        const int n = int(std::min(run, S.size() - k));
+        V_Fastphong_trias(n, reinterpret_cast<const scrvert(*)[3]>(S[k].data()),
+                          reinterpret_cast<const int32_t(*)[3]>(a[k].data()));
+      }
+      EXPECT_TRUE(snapshot() == one_by_one) << (on ? "lanes" : "row by row") << ", values up to " << hi;
+    }
+  }
+  fill_lanes = saved_lanes;
+}
+
+// The visible faces' Phong triangles drawn together against Phong_tria for
+// each face of indx in turn, with the lanes off and on: the faces in indx's
+// order (not their own), projections kept in 16 bits (some far off, where
+// they wrap), and faces with a corner on the eye plane left out.
+TEST(FillLanes, PhongFacesDrawAsPhongTriaForEachVisibleFace) {
+  init_page();
+  const bool saved_lanes = fill_lanes;
+  const std::vector<vertexrec> saved_p(std::begin(p), std::end(p));
+  const std::vector<facerec> saved_faces(std::begin(facelist), std::end(facelist));
+  const std::vector<indxrec> saved_indx(std::begin(indx), std::end(indx));
+  std::mt19937 rng(20270104);
+  auto any = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+  const int nverts = 600, count = 1500, cx = 320, cy = 260;
+  for (int i = 0; i < nverts; ++i) {
+    p[i] = {};
+    const bool far = i % 53 == 0;
+    p[i].qx = far ? any(-70000, 70000) : any(-340, 340);
+    p[i].qy = far ? any(-70000, 70000) : any(-280, 280);
+    p[i].eye = i % 41 == 0;
+  }
+  for (int k = 0; k < count; ++k) {
+    facerec& f = facelist[MAXFACE - 1 - k];
+    f = {};
+    const int32_t a = any(0, nverts - 1);  // mostly small triangles
+    f.a = a;
+    f.b = std::clamp(a + any(-3, 3), 0, nverts - 1);
+    f.c = k % 7 == 0 ? any(0, nverts - 1) : std::clamp(a + any(-3, 3), 0, nverts - 1);
+    f.ca = any(0, 200);
+    f.cb = any(0, 200);
+    f.cc = any(0, 200);
+    indx[k] = {0, MAXFACE - 1 - k};
+  }
+  std::vector<uint8_t> want;
+  for (bool on : {false, true}) {
+    if (on && !cpu_avx512()) continue;
+    fill_lanes = on;
+    GFX_wipepage(7);
+    for (int k = 0; k < count; ++k) {
+      const facerec& f = facelist[indx[k].face];
+      Phong_tria(p[f.a], p[f.b], p[f.c], f.ca, f.cb, f.cc, cx, cy);
+    }
+    if (!on) want = snapshot();
+    EXPECT_TRUE(snapshot() == want);
+    GFX_wipepage(7);
+    Phong_faces(count, cx, cy);
+    EXPECT_TRUE(snapshot() == want) << (on ? "lanes" : "row by row");
+  }
+  fill_lanes = saved_lanes;
+  std::copy(saved_p.begin(), saved_p.end(), std::begin(p));
+  std::copy(saved_faces.begin(), saved_faces.end(), std::begin(facelist));
+  std::copy(saved_indx.begin(), saved_indx.end(), std::begin(indx));
+}
 
 }  // namespace

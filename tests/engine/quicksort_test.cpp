@@ -75,4 +75,21 @@ TEST(Quicksort, LongListsWithTies) {
   std::copy(saved.begin(), saved.end(), std::begin(indx));
 }
 
+// Lists of every length up to 80 in shapes where the partition's scans end
+// in every way: all keys equal, two values alternating, rising, falling, up
+// and down again, and a few equal keys among distinct ones.
+TEST(Quicksort, EveryLengthInRegularShapes) {
+  const std::vector<indxrec> saved(std::begin(indx), std::end(indx));
+  for (int n = 1; n <= 80; ++n)
+    for (int shape = 0; shape < 6; ++shape) {
+      std::vector<int32_t> keys(n);
+      for (int k = 0; k < n; ++k) {
+        const int32_t shapes[6] = {5, k % 2, k, -k, k < n / 2 ? k : n - k, k % 7 == 3 ? 9 : k * 3 % 17};
+        keys[k] = shapes[shape];
+      }
+      ASSERT_TRUE(same_order(keys)) << show(keys);
+    }
+  std::copy(saved.begin(), saved.end(), std::begin(indx));
+}
+
 }  // namespace
