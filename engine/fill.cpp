@@ -123,6 +123,14 @@ void spoly3(const scrvert* S, int c0, int c1, int c2) {
   poly3<1>(S, val, gouraud_rule{});
 }
 
+// A texel c (not 0, which is transparent) lit by a shade. QUIRK: texel plus
+// shade is capped at 127, whatever the palette above it holds: bright
+// texels go flat at the top of the range.
+static inline uint8_t capped(uint8_t c, int32_t shade) {
+  const int32_t s = c + shade;
+  return uint8_t(s > 127 ? 127 : s);
+}
+
 // The parts draw texture 0: a rule for it alone folds the texture's place
 // into the lookup.
 template <class Fill>
@@ -161,11 +169,7 @@ struct gortex_rule {
   T t;
   void operator()(uint8_t* px, std::array<int32_t, 3> v) const {
     uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
-    if (c == 0) return;
-    // QUIRK: texel plus shade is capped at 127, whatever the palette above
-    // it holds: bright texels go flat at the top of the range.
-    int32_t s = c + (v[2] >> 16);
-    *px = uint8_t(s > 127 ? 127 : s);
+    if (c != 0) *px = capped(c, v[2] >> 16);
   }
 #if defined(__x86_64__)
   struct group {
@@ -181,6 +185,27 @@ struct gortex_rule {
     filllanes::masked_rows<3>(px, n, v, step, group{t});
   }
 #endif
+};
+
+template <class T>
+struct phongtex_rule {
+  T t;
+  void operator()(uint8_t* px, std::array<int32_t, 3> v) const {
+    uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
+    if (c != 0) *px = capped(c, bright32(v[2] >> 16));
+  }
+};
+
+struct bump_rule {
+  void operator()(uint8_t* px, std::array<int32_t, 3> v) const {
+    // A height lowers the angle by up to 31 degrees. QUIRK: below 0 it wraps
+    // to the end of the table (+255), where the cosine is near 1 again, not
+    // to 0: the bright peaks of the bump map are this wrap.
+    // The angle plus 255 indexes both halves of Shade75 at once: the angles
+    // -255 .. -1 (wrapped) and 0 .. 360; every other one is dark (32).
+    const uint32_t k = uint32_t(add32(sub32(v[0] >> 16, height(v[1] >> 16, v[2] >> 16) / 8), 255));
+    *px = k < 616 ? Shade75[k] : 32;
+  }
 };
 }  // namespace
 
@@ -224,29 +249,15 @@ void V_Fastphong_trias(int count, const scrvert (*S)[3], const int32_t (*a)[3]) 
       phong_rule{});
 }
 
+
 void PhongTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int aa, int ab, int ac, int t) {
   const int32_t val[3][3] = {{ua, va, aa}, {ub, vb, ab}, {uc, vc, ac}};
-  with_texture(t, [&](auto tt) {
-    poly3<3>(S, val, [tt](uint8_t* px, auto v) {
-      uint8_t c = texel(tt, v[0] >> 16, v[1] >> 16);
-      if (c == 0) return;
-      int32_t s = c + bright32(v[2] >> 16);
-      *px = uint8_t(s > 127 ? 127 : s);
-    });
-  });
+  with_texture(t, [&](auto tt) { poly3<3>(S, val, phongtex_rule<decltype(tt)>{tt}); });
 }
 
 void Bump_poly3(const scrvert* S, int aa, int ab, int ac, int ua, int va, int ub, int vb, int uc, int vc) {
   const int32_t val[3][3] = {{aa, ua, va}, {ab, ub, vb}, {ac, uc, vc}};
-  poly3<3>(S, val, [](uint8_t* px, auto v) {
-    // A height lowers the angle by up to 31 degrees. QUIRK: below 0 it wraps
-    // to the end of the table (+255), where the cosine is near 1 again, not
-    // to 0: the bright peaks of the bump map are this wrap.
-    // The angle plus 255 indexes both halves of Shade75 at once: the angles
-    // -255 .. -1 (wrapped) and 0 .. 360; every other one is dark (32).
-    const uint32_t k = uint32_t(add32(sub32(v[0] >> 16, height(v[1] >> 16, v[2] >> 16) / 8), 255));
-    *px = k < 616 ? Shade75[k] : 32;
-  });
+  poly3<3>(S, val, bump_rule{});
 }
 
 // QUIRK: the screen position is kept in 16 bits, where a far one wraps.
@@ -350,4 +361,45 @@ void Bump_tria(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int a
                int ub, int vb, int uc, int vc, int cx, int cy) {
   scrvert S[3];
   if (project3(P, Q, R, cx, cy, S)) Bump_poly3(S, aa, ab, ac, ua, va, ub, vb, uc, vc);
+}
+
+// The visible faces' corners: their projections and, by corner, the
+// values first(vertex, angle) gives from the vertex record and the face's
+// Phong angle there.
+template <class Values>
+static bool face_corners(int k, int cx, int cy, scrvert* S, int32_t (&val)[3][3], Values&& values) {
+  const facerec& f = facelist[indx[k].face];
+  const vertexrec &a = p[f.a], &b = p[f.b], &c = p[f.c];
+  values(a, f.ca, val[0]);
+  values(b, f.cb, val[1]);
+  values(c, f.cc, val[2]);
+  return project3(a, b, c, cx, cy, S);
+}
+
+void PhongTex_faces(int count, int cx, int cy, int t) {
+  with_texture(t, [&](auto tt) {
+    batched<3>(
+        count,
+        [&](int k, scrvert* S, int32_t (&val)[3][3]) {
+          return face_corners(k, cx, cy, S, val, [](const vertexrec& v, int32_t angle, int32_t (&out)[3]) {
+            out[0] = v.u;
+            out[1] = v.v;
+            out[2] = angle;
+          });
+        },
+        phongtex_rule<decltype(tt)>{tt});
+  });
+}
+
+void Bump_faces(int count, int cx, int cy) {
+  batched<3>(
+      count,
+      [&](int k, scrvert* S, int32_t (&val)[3][3]) {
+        return face_corners(k, cx, cy, S, val, [](const vertexrec& v, int32_t angle, int32_t (&out)[3]) {
+          out[0] = angle;
+          out[1] = v.u;
+          out[2] = v.v;
+        });
+      },
+      bump_rule{});
 }

@@ -43,6 +43,12 @@ void Phong_tria(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int 
 // The first count faces of indx, drawn in turn as Phong_tria(p[f.a],
 // p[f.b], p[f.c], f.ca, f.cb, f.cc, cx, cy) draws face f.
 void Phong_faces(int count, int cx, int cy);
+// The first count faces of indx (in that order) as PhongTex_Triangle with
+// each corner's texture coordinates (u, v) and the face's Phong angles, and
+// as Bump_tria with the angles and (u, v): the same pixels, drawn in
+// batches where the processor has the lanes.
+void PhongTex_faces(int count, int cx, int cy, int t);
+void Bump_faces(int count, int cx, int cy);
 void PhongTex_Triangle(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int cx, int cy, int ua, int va,
                        int ub, int vb, int uc, int vc, int aa, int ab, int ac, int t);
 void Bump_tria(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int aa, int ab, int ac, int ua, int va,

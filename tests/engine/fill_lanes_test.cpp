@@ -178,18 +178,48 @@ TEST(FillLanes, BatchedTrianglesDrawTheSamePixelsAsOneByOne) {
   fill_lanes = saved_lanes;
 }
 
-// The visible faces' Phong triangles drawn together against Phong_tria for
-// each face of indx in turn, with the lanes off and on: the faces in indx's
-// order (not their own), projections kept in 16 bits (some far off, where
-// they wrap), and faces with a corner on the eye plane left out.
-TEST(FillLanes, PhongFacesDrawAsPhongTriaForEachVisibleFace) {
+// The visible faces drawn together (Phong_faces, PhongTex_faces,
+// Bump_faces) against the one-triangle front end for each face of indx in
+// turn, with the lanes off and on: the faces in indx's order (not their
+// own), projections kept in 16 bits (some far off, where they wrap), faces
+// with a corner on the eye plane left out, and texture coordinates that
+// reach beyond the maps.
+struct face_filler {
+  const char* name;
+  std::function<void(const facerec&, int cx, int cy)> one;
+  std::function<void(int count, int cx, int cy)> all;
+};
+
+const face_filler face_fillers[] = {
+    {"Phong_faces",
+     [](const facerec& f, int cx, int cy) { Phong_tria(p[f.a], p[f.b], p[f.c], f.ca, f.cb, f.cc, cx, cy); },
+     [](int count, int cx, int cy) { Phong_faces(count, cx, cy); }},
+    {"PhongTex_faces",
+     [](const facerec& f, int cx, int cy) {
+       const vertexrec &a = p[f.a], &b = p[f.b], &c = p[f.c];
+       PhongTex_Triangle(a, b, c, cx, cy, a.u, a.v, b.u, b.v, c.u, c.v, f.ca, f.cb, f.cc, 0);
+     },
+     [](int count, int cx, int cy) { PhongTex_faces(count, cx, cy, 0); }},
+    {"Bump_faces",
+     [](const facerec& f, int cx, int cy) {
+       const vertexrec &a = p[f.a], &b = p[f.b], &c = p[f.c];
+       Bump_tria(a, b, c, f.ca, f.cb, f.cc, a.u, a.v, b.u, b.v, c.u, c.v, cx, cy);
+     },
+     [](int count, int cx, int cy) { Bump_faces(count, cx, cy); }},
+};
+
+TEST(FillLanes, FacesDrawAsTheirTriangleForEachVisibleFace) {
   init_page();
   const bool saved_lanes = fill_lanes;
   const std::vector<vertexrec> saved_p(std::begin(p), std::end(p));
   const std::vector<facerec> saved_faces(std::begin(facelist), std::end(facelist));
   const std::vector<indxrec> saved_indx(std::begin(indx), std::end(indx));
+  std::vector<uint8_t> saved_tex(std::begin(texmap), std::end(texmap));
+  std::vector<int32_t> saved_buf(std::begin(buf), std::end(buf));
   std::mt19937 rng(20270104);
   auto any = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+  for (auto& t : texmap) t = uint8_t(any(0, 3) == 0 ? 0 : any(0, 127));
+  for (auto& h : buf) h = any(0, 255);
   const int nverts = 600, count = 1500, cx = 320, cy = 260;
   for (int i = 0; i < nverts; ++i) {
     p[i] = {};
@@ -197,6 +227,8 @@ TEST(FillLanes, PhongFacesDrawAsPhongTriaForEachVisibleFace) {
     p[i].qx = far ? any(-70000, 70000) : any(-340, 340);
     p[i].qy = far ? any(-70000, 70000) : any(-280, 280);
     p[i].eye = i % 41 == 0;
+    p[i].u = i % 29 == 0 ? any(-70000, 70000) : any(0, 255);
+    p[i].v = i % 31 == 0 ? any(-70000, 70000) : any(0, 255);
   }
   for (int k = 0; k < count; ++k) {
     facerec& f = facelist[MAXFACE - 1 - k];
@@ -210,25 +242,25 @@ TEST(FillLanes, PhongFacesDrawAsPhongTriaForEachVisibleFace) {
     f.cc = any(0, 200);
     indx[k] = {0, MAXFACE - 1 - k};
   }
-  std::vector<uint8_t> want;
-  for (bool on : {false, true}) {
-    if (on && !cpu_avx512()) continue;
-    fill_lanes = on;
-    GFX_wipepage(7);
-    for (int k = 0; k < count; ++k) {
-      const facerec& f = facelist[indx[k].face];
-      Phong_tria(p[f.a], p[f.b], p[f.c], f.ca, f.cb, f.cc, cx, cy);
+  for (const face_filler& filler : face_fillers) {
+    std::vector<uint8_t> want;
+    for (bool on : {false, true}) {
+      if (on && !cpu_avx512()) continue;
+      fill_lanes = on;
+      GFX_wipepage(7);
+      for (int k = 0; k < count; ++k) filler.one(facelist[indx[k].face], cx, cy);
+      if (!on) want = snapshot();
+      EXPECT_TRUE(snapshot() == want) << filler.name;
+      GFX_wipepage(7);
+      filler.all(count, cx, cy);
+      EXPECT_TRUE(snapshot() == want) << filler.name << (on ? ", lanes" : ", row by row");
     }
-    if (!on) want = snapshot();
-    EXPECT_TRUE(snapshot() == want);
-    GFX_wipepage(7);
-    Phong_faces(count, cx, cy);
-    EXPECT_TRUE(snapshot() == want) << (on ? "lanes" : "row by row");
   }
   fill_lanes = saved_lanes;
   std::copy(saved_p.begin(), saved_p.end(), std::begin(p));
   std::copy(saved_faces.begin(), saved_faces.end(), std::begin(facelist));
   std::copy(saved_indx.begin(), saved_indx.end(), std::begin(indx));
+  std::copy(saved_tex.begin(), saved_tex.end(), std::begin(texmap));
+  std::copy(saved_buf.begin(), saved_buf.end(), std::begin(buf));
 }
-
 }  // namespace
