@@ -71,6 +71,31 @@ static inline int32_t height(int32_t u, int32_t v) { return buf[(uint32_t(u) * 2
 static inline int32_t bright75(int32_t i) { return uint32_t(i) < 361 ? Rcbright75[i] : 0; }
 static inline int32_t bright32(int32_t i) { return uint32_t(i) < 361 ? Rcbright32[i] : 0; }
 
+#if defined(__x86_64__)
+// Sixteen bytes table[i] for the indices i within 0 .. 360, outside for
+// every other: three two-register byte permutes (128 entries each) on the
+// index's low byte.
+FILL_AVX512 inline __m128i lookup361(const uint8_t* table, __m512i i, char outside) {
+  const __m512i lo = _mm512_castsi128_si512(_mm512_cvtepi32_epi8(i));
+  const __m512i a = _mm512_permutex2var_epi8(_mm512_loadu_si512(table), lo, _mm512_loadu_si512(table + 64));
+  const __m512i b = _mm512_permutex2var_epi8(_mm512_loadu_si512(table + 128), lo, _mm512_loadu_si512(table + 192));
+  const __m512i c = _mm512_permutex2var_epi8(_mm512_loadu_si512(table + 256), lo,
+                                             _mm512_maskz_loadu_epi8((1ull << (361 - 320)) - 1, table + 320));
+  const __m128i low = _mm_mask_blend_epi8(_mm_movepi8_mask(_mm512_castsi512_si128(lo)), _mm512_castsi512_si128(a),
+                                          _mm512_castsi512_si128(b));
+  const __m128i any =
+      _mm_mask_blend_epi8(_mm512_test_epi32_mask(i, _mm512_set1_epi32(256)), low, _mm512_castsi512_si128(c));
+  const __mmask16 in_table = _mm512_cmplt_epu32_mask(i, _mm512_set1_epi32(361));
+  return _mm_mask_blend_epi8(in_table, _mm_set1_epi8(outside), any);
+}
+// The texels of the lanes in keep, the transparent ones (0) taken out of it.
+FILL_AVX512 inline __m512i opaque_texels(uint32_t t, __m512i u, __m512i v, __mmask16& keep) {
+  const __m512i c = filllanes::texels(t, u, v, keep);
+  keep &= _mm512_test_epi32_mask(c, c);
+  return c;
+}
+#endif
+
 namespace {
 struct gouraud_rule {
   void operator()(uint8_t* px, std::array<int32_t, 1> v) const { *px = uint8_t((v[0] >> 16) & 255); }
@@ -91,23 +116,10 @@ struct phong_rule {
   void operator()(uint8_t* px, std::array<int32_t, 1> v) const { *px = uint8_t(32 + bright75(v[0] >> 16)); }
 #if defined(__x86_64__)
   // 32 + bright75(i) for sixteen indices: Shade75 from entry 255 holds it
-  // for i in 0 .. 360, looked up by three two-register byte permutes (128
-  // entries each) on the index's low byte; every other index gives 32.
+  // for i in 0 .. 360; every other index gives 32.
   struct group {
     FILL_AVX512 __m128i operator()(const __m512i (&v)[1], __mmask16&) const {
-      const uint8_t* t = Shade75 + 255;
-      const __m512i i = _mm512_srai_epi32(v[0], 16);
-      const __m512i lo = _mm512_castsi128_si512(_mm512_cvtepi32_epi8(i));
-      const __m512i a = _mm512_permutex2var_epi8(_mm512_loadu_si512(t), lo, _mm512_loadu_si512(t + 64));
-      const __m512i b = _mm512_permutex2var_epi8(_mm512_loadu_si512(t + 128), lo, _mm512_loadu_si512(t + 192));
-      const __m512i c = _mm512_permutex2var_epi8(_mm512_loadu_si512(t + 256), lo,
-                                                 _mm512_maskz_loadu_epi8((1ull << (361 - 320)) - 1, t + 320));
-      const __m128i low = _mm_mask_blend_epi8(_mm_movepi8_mask(_mm512_castsi512_si128(lo)), _mm512_castsi512_si128(a),
-                                              _mm512_castsi512_si128(b));
-      const __m128i any =
-          _mm_mask_blend_epi8(_mm512_test_epi32_mask(i, _mm512_set1_epi32(256)), low, _mm512_castsi512_si128(c));
-      const __mmask16 in_table = _mm512_cmplt_epu32_mask(i, _mm512_set1_epi32(361));
-      return _mm_mask_blend_epi8(in_table, _mm_set1_epi8(32), any);
+      return lookup361(Shade75 + 255, _mm512_srai_epi32(v[0], 16), 32);
     }
   };
   FILL_AVX512 void lanes(uint8_t* px, int32_t n, std::array<int32_t, 1> v, std::array<int32_t, 1> step) const {
@@ -153,8 +165,7 @@ struct texture_rule {
   struct group {
     T t;
     FILL_AVX512 __m128i operator()(const __m512i (&v)[2], __mmask16& keep) const {
-      const __m512i c = filllanes::texels(uint32_t(t), v[0], v[1], keep);
-      keep &= _mm512_test_epi32_mask(c, c);
+      const __m512i c = opaque_texels(uint32_t(t), v[0], v[1], keep);
       return _mm512_cvtepi32_epi8(c);
     }
   };
@@ -175,8 +186,7 @@ struct gortex_rule {
   struct group {
     T t;
     FILL_AVX512 __m128i operator()(const __m512i (&v)[3], __mmask16& keep) const {
-      const __m512i c = filllanes::texels(uint32_t(t), v[0], v[1], keep);
-      keep &= _mm512_test_epi32_mask(c, c);
+      const __m512i c = opaque_texels(uint32_t(t), v[0], v[1], keep);
       const __m512i s = _mm512_add_epi32(c, _mm512_srai_epi32(v[2], 16));
       return _mm512_cvtepi32_epi8(_mm512_min_epi32(s, _mm512_set1_epi32(127)));
     }
@@ -194,6 +204,18 @@ struct phongtex_rule {
     uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
     if (c != 0) *px = capped(c, bright32(v[2] >> 16));
   }
+#if defined(__x86_64__)
+  struct group {
+    T t;
+    FILL_AVX512 __m128i operator()(const __m512i (&v)[3], __mmask16& keep) const {
+      const __m512i c = opaque_texels(uint32_t(t), v[0], v[1], keep);
+      const __m128i s = _mm_adds_epu8(_mm512_cvtepi32_epi8(c), lookup361(Rcbright32, _mm512_srai_epi32(v[2], 16), 0));
+      return _mm_min_epu8(s, _mm_set1_epi8(127));
+    }
+  };
+  static constexpr bool leaves_pixels = true;
+  group short_group() const { return group{t}; }
+#endif
 };
 
 struct bump_rule {
