@@ -228,6 +228,40 @@ struct bump_rule {
     const uint32_t k = uint32_t(add32(sub32(v[0] >> 16, height(v[1] >> 16, v[2] >> 16) / 8), 255));
     *px = k < 616 ? Shade75[k] : 32;
   }
+#if defined(__x86_64__)
+  // The same for sixteen pixels: the heights gathered, their eighths
+  // truncated toward zero as the division does, and the shades by five
+  // two-register byte permutes (128 entries each) chosen by k >> 7.
+  struct group {
+    FILL_AVX512 __m128i operator()(const __m512i (&v)[3], __mmask16&) const {
+      const __m512i at = _mm512_and_si512(
+          _mm512_add_epi32(_mm512_slli_epi32(_mm512_srai_epi32(v[1], 16), 8), _mm512_srai_epi32(v[2], 16)),
+          _mm512_set1_epi32(65535));
+      const __m512i h = _mm512_i32gather_epi32(at, buf, 4);
+      const __m512i eighth = _mm512_srai_epi32(_mm512_add_epi32(h, _mm512_srli_epi32(_mm512_srai_epi32(h, 31), 29)), 3);
+      const __m512i k =
+          _mm512_add_epi32(_mm512_sub_epi32(_mm512_srai_epi32(v[0], 16), eighth), _mm512_set1_epi32(255));
+      const __mmask16 in_table = _mm512_cmplt_epu32_mask(k, _mm512_set1_epi32(616));
+      const __m512i lo = _mm512_castsi128_si512(_mm512_cvtepi32_epi8(k));
+      const uint8_t* t = Shade75;
+      auto pair = [&](int at) FILL_AVX512 {
+        return _mm512_castsi512_si128(
+            _mm512_permutex2var_epi8(_mm512_loadu_si512(t + at), lo, _mm512_loadu_si512(t + at + 64)));
+      };
+      const __m128i p0 = pair(0), p1 = pair(128), p2 = pair(256), p3 = pair(384);
+      const __m128i p4 = _mm512_castsi512_si128(_mm512_permutex2var_epi8(
+          _mm512_loadu_si512(t + 512), lo, _mm512_maskz_loadu_epi8((1ull << (616 - 576)) - 1, t + 576)));
+      const __m512i hi = _mm512_srli_epi32(k, 7);
+      auto is = [&](int q) FILL_AVX512 { return _mm512_cmpeq_epi32_mask(hi, _mm512_set1_epi32(q)); };
+      __m128i r = _mm_mask_blend_epi8(is(1), p0, p1);
+      r = _mm_mask_blend_epi8(is(2), r, p2);
+      r = _mm_mask_blend_epi8(is(3), r, p3);
+      r = _mm_mask_blend_epi8(is(4), r, p4);
+      return _mm_mask_blend_epi8(in_table, _mm_set1_epi8(32), r);
+    }
+  };
+  group short_group() const { return {}; }  // it writes every pixel
+#endif
 };
 }  // namespace
 

@@ -219,7 +219,7 @@ TEST(FillLanes, FacesDrawAsTheirTriangleForEachVisibleFace) {
   std::mt19937 rng(20270104);
   auto any = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
   for (auto& t : texmap) t = uint8_t(any(0, 3) == 0 ? 0 : any(0, 127));
-  for (auto& h : buf) h = any(0, 255);
+  for (auto& h : buf) h = any(-255, 255);  // heights below 0 too, whose eighths truncate toward 0
   const int nverts = 600, count = 1500, cx = 320, cy = 260;
   for (int i = 0; i < nverts; ++i) {
     p[i] = {};
