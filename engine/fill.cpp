@@ -394,17 +394,41 @@ void Phong_tria(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int 
   if (project3(P, Q, R, cx, cy, S)) V_Fastphong_poly3(S, aa, ab, ac);
 }
 
-void Phong_faces(int count, int cx, int cy) {
+// The first count faces of indx as triangles of one value a corner: the
+// corners' ca, cb, cc plus base.
+template <class Rule>
+static void shaded_faces(int count, int cx, int cy, int base, Rule&& rule) {
   batched<1>(
       count,
       [&](int k, scrvert* S, int32_t (&val)[3][1]) {
         const facerec& f = facelist[indx[k].face];
-        val[0][0] = f.ca;
-        val[1][0] = f.cb;
-        val[2][0] = f.cc;
+        val[0][0] = f.ca + base;
+        val[1][0] = f.cb + base;
+        val[2][0] = f.cc + base;
         return project3(p[f.a], p[f.b], p[f.c], cx, cy, S);
       },
-      phong_rule{});
+      rule);
+}
+
+void Phong_faces(int count, int cx, int cy) { shaded_faces(count, cx, cy, 0, phong_rule{}); }
+
+void Gouraud_faces(int count, int cx, int cy, int base) { shaded_faces(count, cx, cy, base, gouraud_rule{}); }
+
+void Texture_faces(int count, int cx, int cy, int t) {
+  with_texture(t, [&](auto tt) {
+    batched<2>(
+        count,
+        [&](int k, scrvert* S, int32_t (&val)[3][2]) {
+          const facerec& f = facelist[indx[k].face];
+          const int32_t v[3][2] = {{f.ua, f.va}, {f.ub, f.vb}, {f.uc, f.vc}};
+          for (int i = 0; i < 3; ++i) {
+            val[i][0] = v[i][0];
+            val[i][1] = v[i][1];
+          }
+          return project3(p[f.a], p[f.b], p[f.c], cx, cy, S);
+        },
+        texture_rule<decltype(tt)>{tt});
+  });
 }
 
 void PhongTex_Triangle(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int cx, int cy, int ua, int va,

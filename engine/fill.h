@@ -43,10 +43,15 @@ void Phong_tria(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int 
 // The first count faces of indx, drawn in turn as Phong_tria(p[f.a],
 // p[f.b], p[f.c], f.ca, f.cb, f.cc, cx, cy) draws face f.
 void Phong_faces(int count, int cx, int cy);
-// The first count faces of indx (in that order) as PhongTex_Triangle with
-// each corner's texture coordinates (u, v) and the face's Phong angles, and
-// as Bump_tria with the angles and (u, v): the same pixels, drawn in
-// batches where the processor has the lanes.
+// The same for Gouraudtria(p[f.a], p[f.b], p[f.c], f.ca + base, f.cb + base,
+// f.cc + base, cx, cy).
+void Gouraud_faces(int count, int cx, int cy, int base);
+// The same for Texture_triangle(p[f.a], p[f.b], p[f.c], cx, cy, f.ua, f.va,
+// f.ub, f.vb, f.uc, f.vc, t).
+void Texture_faces(int count, int cx, int cy, int t);
+// The same for PhongTex_Triangle(a, b, c, cx, cy, a.u, a.v, b.u, b.v, c.u,
+// c.v, f.ca, f.cb, f.cc, t) and Bump_tria(a, b, c, f.ca, f.cb, f.cc, a.u,
+// a.v, b.u, b.v, c.u, c.v, cx, cy), a, b, c the face's vertex records.
 void PhongTex_faces(int count, int cx, int cy, int t);
 void Bump_faces(int count, int cx, int cy);
 void PhongTex_Triangle(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int cx, int cy, int ua, int va,

@@ -8,7 +8,10 @@
 // larger than which. Ranges of 2 to 4 entries are settled from tables that
 // record, for every pattern, where the algorithm itself moves each entry;
 // they are filled at start-up by running the algorithm on every pattern,
-// so they hold its results by construction.
+// so they hold its results by construction. Where the processor has
+// AVX-512, a pass over a range of 12 entries or more makes the same swaps
+// without its scans' unpredictable ends: from the lists of the places whose
+// keys are at least and at most the pivot (partition_by_lists).
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -129,7 +132,7 @@ bool settle_small(indxrec* a, int lo, int hi) {
 // the next place of each list if it lies between them, else at the other's
 // swapped place, and cross. Sets i and j as the pass leaves them.
 SORT_AVX512 void partition_by_lists(indxrec* a, int lo, int hi, int& i, int& j) {
-  static int32_t left[MAXFACE + 16], right[MAXFACE + 16];
+  static int32_t left[MAXFACE + 16], right[MAXFACE + 16];  // the show sorts on one thread
   const int32_t pivot = a[(lo + hi) / 2].key;
   const __m512i p = _mm512_set1_epi32(pivot);
   const __m512i keys_of = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
@@ -173,10 +176,10 @@ SORT_AVX512 void partition_by_lists(indxrec* a, int lo, int hi, int& i, int& j) 
 
 }  // namespace
 
+#if defined(__x86_64__)
 // Ranges from this many entries on pass by the lists where the processor
 // has AVX-512; shorter ones, and all elsewhere, by the scans.
 static constexpr int LISTED = 12;
-#if defined(__x86_64__)
 static const bool sort_lanes = cpu_avx512();
 #endif
 

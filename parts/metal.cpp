@@ -29,9 +29,8 @@ void quillonmetal() {
   // the part has no angle guard.
   while (key_table[key_escape] == 0) {
     band_and_caption(row, pos, "METAL-SHADING");
-    draw_object(mesh, {.y = phiy, .x = phix, .z = 0}, {shading::env, 128}, [cy](auto& f, auto& a, auto& b, auto& c) {
-      Texture_triangle(a, b, c, 360, cy, f.ua, f.va, f.ub, f.vb, f.uc, f.vc, 0);
-    });
+    set_rotation({.y = phiy, .x = phix, .z = 0});
+    Texture_faces(object_pass(mesh, {shading::env, 128}), 360, cy, 0);
     GFX_show();
     // Down from above for 90 frames, hover, then down and out.
     if (timer < 90) cy += 4;

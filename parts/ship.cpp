@@ -35,10 +35,8 @@ void ship() {
       ++k;
     }
     // The intensity 0 to 75 picks an entry of the ramp from 32.
-    draw_object(mesh, {.y = 0, .x = 200, .z = phiy}, {shading::intensity, 75},
-                [cx](auto& f, auto& a, auto& b, auto& c) {
-                  Gouraudtria(a, b, c, f.ca + 32, f.cb + 32, f.cc + 32, cx, 320);
-                });
+    set_rotation({.y = 0, .x = 200, .z = phiy});
+    Gouraud_faces(object_pass(mesh, {shading::intensity, 75}), cx, 320, 32);
     ++timer;
     if (timer < 178) phiy += 4;
     if (timer >= 178) cx += 4;

@@ -18,9 +18,8 @@ static constexpr object3d object_a{0, 24, 0, 44}, object_b{24, 52, 44, 104};
 // One object turned about y by angle, with its own visible list, mapped
 // with texture 0 as a reflection of the normals' direction.
 static void env_object(const object3d& o, uint8_t angle, int cx) {
-  draw_object(o, {.y = angle, .x = 0, .z = 0}, {shading::env, 128}, [cx](auto& f, auto& a, auto& b, auto& c) {
-    Texture_triangle(a, b, c, cx, 200, f.ua, f.va, f.ub, f.vb, f.uc, f.vc, 0);
-  });
+  set_rotation({.y = angle, .x = 0, .z = 0});
+  Texture_faces(object_pass(o, {shading::env, 128}), cx, 200, 0);
 }
 
 void title() {

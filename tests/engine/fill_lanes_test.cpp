@@ -4,7 +4,9 @@
 // same. The triangles are mostly the show's small ones, some with rows
 // longer than a lane group or more than sixteen rows, some reaching far
 // beyond the screen (clipped rows, edges whose sums wrap), and the values
-// range over and beyond 16 bits (they wrap there).
+// range over and beyond 16 bits (they wrap there). The fillers that draw
+// many triangles at once must draw each as the one-triangle filler does,
+// in turn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -178,47 +180,25 @@ TEST(FillLanes, BatchedTrianglesDrawTheSamePixelsAsOneByOne) {
   fill_lanes = saved_lanes;
 }
 
-// The visible faces drawn together (Phong_faces, PhongTex_faces,
-// Bump_faces) against the one-triangle front end for each face of indx in
-// turn, with the lanes off and on: the faces in indx's order (not their
-// own), projections kept in 16 bits (some far off, where they wrap), faces
-// with a corner on the eye plane left out, and texture coordinates that
-// reach beyond the maps.
-struct face_filler {
-  const char* name;
-  std::function<void(const facerec&, int cx, int cy)> one;
-  std::function<void(int count, int cx, int cy)> all;
-};
-
-const face_filler face_fillers[] = {
-    {"Phong_faces",
-     [](const facerec& f, int cx, int cy) { Phong_tria(p[f.a], p[f.b], p[f.c], f.ca, f.cb, f.cc, cx, cy); },
-     [](int count, int cx, int cy) { Phong_faces(count, cx, cy); }},
-    {"PhongTex_faces",
-     [](const facerec& f, int cx, int cy) {
-       const vertexrec &a = p[f.a], &b = p[f.b], &c = p[f.c];
-       PhongTex_Triangle(a, b, c, cx, cy, a.u, a.v, b.u, b.v, c.u, c.v, f.ca, f.cb, f.cc, 0);
-     },
-     [](int count, int cx, int cy) { PhongTex_faces(count, cx, cy, 0); }},
-    {"Bump_faces",
-     [](const facerec& f, int cx, int cy) {
-       const vertexrec &a = p[f.a], &b = p[f.b], &c = p[f.c];
-       Bump_tria(a, b, c, f.ca, f.cb, f.cc, a.u, a.v, b.u, b.v, c.u, c.v, cx, cy);
-     },
-     [](int count, int cx, int cy) { Bump_faces(count, cx, cy); }},
-};
-
+// The visible faces' Phong, Gouraud, texture, Phong-mapping and bump
+// triangles drawn together against Phong_tria, Gouraudtria,
+// Texture_triangle, PhongTex_Triangle and Bump_tria for each face of indx in
+// turn (textures 0, whose texel 0 is transparent, and 1), with the lanes
+// off and on: the faces in indx's order (not their own), projections kept
+// in 16 bits (some far off, where they wrap), faces with a corner on the
+// eye plane left out, and vertex texture coordinates that reach beyond the
+// maps.
 TEST(FillLanes, FacesDrawAsTheirTriangleForEachVisibleFace) {
   init_page();
   const bool saved_lanes = fill_lanes;
   const std::vector<vertexrec> saved_p(std::begin(p), std::end(p));
   const std::vector<facerec> saved_faces(std::begin(facelist), std::end(facelist));
   const std::vector<indxrec> saved_indx(std::begin(indx), std::end(indx));
-  std::vector<uint8_t> saved_tex(std::begin(texmap), std::end(texmap));
-  std::vector<int32_t> saved_buf(std::begin(buf), std::end(buf));
+  const std::vector<uint8_t> saved_tex(std::begin(texmap), std::end(texmap));
+  const std::vector<int32_t> saved_buf(std::begin(buf), std::end(buf));
   std::mt19937 rng(20270104);
+  for (auto& b : texmap) b = uint8_t(rng() % 4 == 0 ? 0 : rng() % 128);
   auto any = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
-  for (auto& t : texmap) t = uint8_t(any(0, 3) == 0 ? 0 : any(0, 127));
   for (auto& h : buf) h = any(-255, 255);  // heights below 0 too, whose eighths truncate toward 0
   const int nverts = 600, count = 1500, cx = 320, cy = 260;
   for (int i = 0; i < nverts; ++i) {
@@ -240,20 +220,52 @@ TEST(FillLanes, FacesDrawAsTheirTriangleForEachVisibleFace) {
     f.ca = any(0, 200);
     f.cb = any(0, 200);
     f.cc = any(0, 200);
+    for (int32_t* uv : {&f.ua, &f.va, &f.ub, &f.vb, &f.uc, &f.vc}) *uv = any(-20, 275);
     indx[k] = {0, MAXFACE - 1 - k};
   }
-  for (const face_filler& filler : face_fillers) {
+  struct way {
+    const char* name;
+    std::function<void(const facerec&)> one;
+    std::function<void()> all;
+  };
+  std::vector<way> ways = {
+      {"Phong_faces", [&](const facerec& f) { Phong_tria(p[f.a], p[f.b], p[f.c], f.ca, f.cb, f.cc, cx, cy); },
+       [&] { Phong_faces(count, cx, cy); }},
+      {"Gouraud_faces",
+       [&](const facerec& f) { Gouraudtria(p[f.a], p[f.b], p[f.c], f.ca + 32, f.cb + 32, f.cc + 32, cx, cy); },
+       [&] { Gouraud_faces(count, cx, cy, 32); }},
+  };
+  for (int t : {0, 1})
+    ways.push_back({"Texture_faces",
+                    [&, t](const facerec& f) {
+                      Texture_triangle(p[f.a], p[f.b], p[f.c], cx, cy, f.ua, f.va, f.ub, f.vb, f.uc, f.vc, t);
+                    },
+                    [&, t] { Texture_faces(count, cx, cy, t); }});
+  for (int t : {0, 1})
+    ways.push_back({"PhongTex_faces",
+                    [&, t](const facerec& f) {
+                      const vertexrec &a = p[f.a], &b = p[f.b], &c = p[f.c];
+                      PhongTex_Triangle(a, b, c, cx, cy, a.u, a.v, b.u, b.v, c.u, c.v, f.ca, f.cb, f.cc, t);
+                    },
+                    [&, t] { PhongTex_faces(count, cx, cy, t); }});
+  ways.push_back({"Bump_faces",
+                  [&](const facerec& f) {
+                    const vertexrec &a = p[f.a], &b = p[f.b], &c = p[f.c];
+                    Bump_tria(a, b, c, f.ca, f.cb, f.cc, a.u, a.v, b.u, b.v, c.u, c.v, cx, cy);
+                  },
+                  [&] { Bump_faces(count, cx, cy); }});
+  for (const way& w : ways) {
     std::vector<uint8_t> want;
     for (bool on : {false, true}) {
       if (on && !cpu_avx512()) continue;
       fill_lanes = on;
       GFX_wipepage(7);
-      for (int k = 0; k < count; ++k) filler.one(facelist[indx[k].face], cx, cy);
+      for (int k = 0; k < count; ++k) w.one(facelist[indx[k].face]);
       if (!on) want = snapshot();
-      EXPECT_TRUE(snapshot() == want) << filler.name;
+      EXPECT_TRUE(snapshot() == want) << w.name << ": the triangles one by one, lanes " << on;
       GFX_wipepage(7);
-      filler.all(count, cx, cy);
-      EXPECT_TRUE(snapshot() == want) << filler.name << (on ? ", lanes" : ", row by row");
+      w.all();
+      EXPECT_TRUE(snapshot() == want) << w.name << (on ? ", lanes" : ", row by row");
     }
   }
   fill_lanes = saved_lanes;
