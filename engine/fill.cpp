@@ -263,6 +263,19 @@ struct bump_rule {
   group short_group() const { return {}; }  // it writes every pixel
 #endif
 };
+
+#if defined(__x86_64__)
+// The bump rule in the batches: the rest of a row longer than its first
+// eight pixels sixteen pixels a step too (drawn one by one, the triangles'
+// rows stay pixel by pixel).
+struct bump_batch_rule : bump_rule {
+  FILL_AVX512 void lanes(uint8_t* px, int32_t n, std::array<int32_t, 3> v, std::array<int32_t, 3> step) const {
+    filllanes::masked_rows<3>(px, n, v, step, group{});
+  }
+};
+#else
+using bump_batch_rule = bump_rule;
+#endif
 }  // namespace
 
 void Texture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int t) {
@@ -481,5 +494,5 @@ void Bump_faces(int count, int cx, int cy) {
           out[2] = v.v;
         });
       },
-      bump_rule{});
+      bump_batch_rule{});
 }
