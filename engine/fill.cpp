@@ -71,6 +71,31 @@ static inline int32_t height(int32_t u, int32_t v) { return buf[(uint32_t(u) * 2
 static inline int32_t bright75(int32_t i) { return uint32_t(i) < 361 ? Rcbright75[i] : 0; }
 static inline int32_t bright32(int32_t i) { return uint32_t(i) < 361 ? Rcbright32[i] : 0; }
 
+#if defined(__x86_64__)
+// Sixteen bytes table[i] for the indices i within 0 .. 360, outside for
+// every other: three two-register byte permutes (128 entries each) on the
+// index's low byte.
+FILL_AVX512 inline __m128i lookup361(const uint8_t* table, __m512i i, char outside) {
+  const __m512i lo = _mm512_castsi128_si512(_mm512_cvtepi32_epi8(i));
+  const __m512i a = _mm512_permutex2var_epi8(_mm512_loadu_si512(table), lo, _mm512_loadu_si512(table + 64));
+  const __m512i b = _mm512_permutex2var_epi8(_mm512_loadu_si512(table + 128), lo, _mm512_loadu_si512(table + 192));
+  const __m512i c = _mm512_permutex2var_epi8(_mm512_loadu_si512(table + 256), lo,
+                                             _mm512_maskz_loadu_epi8((1ull << (361 - 320)) - 1, table + 320));
+  const __m128i low = _mm_mask_blend_epi8(_mm_movepi8_mask(_mm512_castsi512_si128(lo)), _mm512_castsi512_si128(a),
+                                          _mm512_castsi512_si128(b));
+  const __m128i any =
+      _mm_mask_blend_epi8(_mm512_test_epi32_mask(i, _mm512_set1_epi32(256)), low, _mm512_castsi512_si128(c));
+  const __mmask16 in_table = _mm512_cmplt_epu32_mask(i, _mm512_set1_epi32(361));
+  return _mm_mask_blend_epi8(in_table, _mm_set1_epi8(outside), any);
+}
+// The texels of the lanes in keep, the transparent ones (0) taken out of it.
+FILL_AVX512 inline __m512i opaque_texels(uint32_t t, __m512i u, __m512i v, __mmask16& keep) {
+  const __m512i c = filllanes::texels(t, u, v, keep);
+  keep &= _mm512_test_epi32_mask(c, c);
+  return c;
+}
+#endif
+
 namespace {
 struct gouraud_rule {
   void operator()(uint8_t* px, std::array<int32_t, 1> v) const { *px = uint8_t((v[0] >> 16) & 255); }
@@ -91,23 +116,10 @@ struct phong_rule {
   void operator()(uint8_t* px, std::array<int32_t, 1> v) const { *px = uint8_t(32 + bright75(v[0] >> 16)); }
 #if defined(__x86_64__)
   // 32 + bright75(i) for sixteen indices: Shade75 from entry 255 holds it
-  // for i in 0 .. 360, looked up by three two-register byte permutes (128
-  // entries each) on the index's low byte; every other index gives 32.
+  // for i in 0 .. 360; every other index gives 32.
   struct group {
     FILL_AVX512 __m128i operator()(const __m512i (&v)[1], __mmask16&) const {
-      const uint8_t* t = Shade75 + 255;
-      const __m512i i = _mm512_srai_epi32(v[0], 16);
-      const __m512i lo = _mm512_castsi128_si512(_mm512_cvtepi32_epi8(i));
-      const __m512i a = _mm512_permutex2var_epi8(_mm512_loadu_si512(t), lo, _mm512_loadu_si512(t + 64));
-      const __m512i b = _mm512_permutex2var_epi8(_mm512_loadu_si512(t + 128), lo, _mm512_loadu_si512(t + 192));
-      const __m512i c = _mm512_permutex2var_epi8(_mm512_loadu_si512(t + 256), lo,
-                                                 _mm512_maskz_loadu_epi8((1ull << (361 - 320)) - 1, t + 320));
-      const __m128i low = _mm_mask_blend_epi8(_mm_movepi8_mask(_mm512_castsi512_si128(lo)), _mm512_castsi512_si128(a),
-                                              _mm512_castsi512_si128(b));
-      const __m128i any =
-          _mm_mask_blend_epi8(_mm512_test_epi32_mask(i, _mm512_set1_epi32(256)), low, _mm512_castsi512_si128(c));
-      const __mmask16 in_table = _mm512_cmplt_epu32_mask(i, _mm512_set1_epi32(361));
-      return _mm_mask_blend_epi8(in_table, _mm_set1_epi8(32), any);
+      return lookup361(Shade75 + 255, _mm512_srai_epi32(v[0], 16), 32);
     }
   };
   FILL_AVX512 void lanes(uint8_t* px, int32_t n, std::array<int32_t, 1> v, std::array<int32_t, 1> step) const {
@@ -121,6 +133,14 @@ struct phong_rule {
 void spoly3(const scrvert* S, int c0, int c1, int c2) {
   const int32_t val[3][1] = {{c0}, {c1}, {c2}};
   poly3<1>(S, val, gouraud_rule{});
+}
+
+// A texel c (not 0, which is transparent) lit by a shade. QUIRK: texel plus
+// shade is capped at 127, whatever the palette above it holds: bright
+// texels go flat at the top of the range.
+static inline uint8_t capped(uint8_t c, int32_t shade) {
+  const int32_t s = c + shade;
+  return uint8_t(s > 127 ? 127 : s);
 }
 
 // The parts draw texture 0: a rule for it alone folds the texture's place
@@ -145,8 +165,7 @@ struct texture_rule {
   struct group {
     T t;
     FILL_AVX512 __m128i operator()(const __m512i (&v)[2], __mmask16& keep) const {
-      const __m512i c = filllanes::texels(uint32_t(t), v[0], v[1], keep);
-      keep &= _mm512_test_epi32_mask(c, c);
+      const __m512i c = opaque_texels(uint32_t(t), v[0], v[1], keep);
       return _mm512_cvtepi32_epi8(c);
     }
   };
@@ -161,18 +180,13 @@ struct gortex_rule {
   T t;
   void operator()(uint8_t* px, std::array<int32_t, 3> v) const {
     uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
-    if (c == 0) return;
-    // QUIRK: texel plus shade is capped at 127, whatever the palette above
-    // it holds: bright texels go flat at the top of the range.
-    int32_t s = c + (v[2] >> 16);
-    *px = uint8_t(s > 127 ? 127 : s);
+    if (c != 0) *px = capped(c, v[2] >> 16);
   }
 #if defined(__x86_64__)
   struct group {
     T t;
     FILL_AVX512 __m128i operator()(const __m512i (&v)[3], __mmask16& keep) const {
-      const __m512i c = filllanes::texels(uint32_t(t), v[0], v[1], keep);
-      keep &= _mm512_test_epi32_mask(c, c);
+      const __m512i c = opaque_texels(uint32_t(t), v[0], v[1], keep);
       const __m512i s = _mm512_add_epi32(c, _mm512_srai_epi32(v[2], 16));
       return _mm512_cvtepi32_epi8(_mm512_min_epi32(s, _mm512_set1_epi32(127)));
     }
@@ -182,6 +196,86 @@ struct gortex_rule {
   }
 #endif
 };
+
+template <class T>
+struct phongtex_rule {
+  T t;
+  void operator()(uint8_t* px, std::array<int32_t, 3> v) const {
+    uint8_t c = texel(t, v[0] >> 16, v[1] >> 16);
+    if (c != 0) *px = capped(c, bright32(v[2] >> 16));
+  }
+#if defined(__x86_64__)
+  struct group {
+    T t;
+    FILL_AVX512 __m128i operator()(const __m512i (&v)[3], __mmask16& keep) const {
+      const __m512i c = opaque_texels(uint32_t(t), v[0], v[1], keep);
+      const __m128i s = _mm_adds_epu8(_mm512_cvtepi32_epi8(c), lookup361(Rcbright32, _mm512_srai_epi32(v[2], 16), 0));
+      return _mm_min_epu8(s, _mm_set1_epi8(127));
+    }
+  };
+  static constexpr bool leaves_pixels = true;
+  group short_group() const { return group{t}; }
+#endif
+};
+
+struct bump_rule {
+  void operator()(uint8_t* px, std::array<int32_t, 3> v) const {
+    // A height lowers the angle by up to 31 degrees. QUIRK: below 0 it wraps
+    // to the end of the table (+255), where the cosine is near 1 again, not
+    // to 0: the bright peaks of the bump map are this wrap.
+    // The angle plus 255 indexes both halves of Shade75 at once: the angles
+    // -255 .. -1 (wrapped) and 0 .. 360; every other one is dark (32).
+    const uint32_t k = uint32_t(add32(sub32(v[0] >> 16, height(v[1] >> 16, v[2] >> 16) / 8), 255));
+    *px = k < 616 ? Shade75[k] : 32;
+  }
+#if defined(__x86_64__)
+  // The same for sixteen pixels: the heights gathered, their eighths
+  // truncated toward zero as the division does, and the shades by five
+  // two-register byte permutes (128 entries each) chosen by k >> 7.
+  struct group {
+    FILL_AVX512 __m128i operator()(const __m512i (&v)[3], __mmask16&) const {
+      const __m512i at = _mm512_and_si512(
+          _mm512_add_epi32(_mm512_slli_epi32(_mm512_srai_epi32(v[1], 16), 8), _mm512_srai_epi32(v[2], 16)),
+          _mm512_set1_epi32(65535));
+      const __m512i h = _mm512_i32gather_epi32(at, buf, 4);
+      const __m512i eighth = _mm512_srai_epi32(_mm512_add_epi32(h, _mm512_srli_epi32(_mm512_srai_epi32(h, 31), 29)), 3);
+      const __m512i k =
+          _mm512_add_epi32(_mm512_sub_epi32(_mm512_srai_epi32(v[0], 16), eighth), _mm512_set1_epi32(255));
+      const __mmask16 in_table = _mm512_cmplt_epu32_mask(k, _mm512_set1_epi32(616));
+      const __m512i lo = _mm512_castsi128_si512(_mm512_cvtepi32_epi8(k));
+      const uint8_t* t = Shade75;
+      auto pair = [&](int at) FILL_AVX512 {
+        return _mm512_castsi512_si128(
+            _mm512_permutex2var_epi8(_mm512_loadu_si512(t + at), lo, _mm512_loadu_si512(t + at + 64)));
+      };
+      const __m128i p0 = pair(0), p1 = pair(128), p2 = pair(256), p3 = pair(384);
+      const __m128i p4 = _mm512_castsi512_si128(_mm512_permutex2var_epi8(
+          _mm512_loadu_si512(t + 512), lo, _mm512_maskz_loadu_epi8((1ull << (616 - 576)) - 1, t + 576)));
+      const __m512i hi = _mm512_srli_epi32(k, 7);
+      auto is = [&](int q) FILL_AVX512 { return _mm512_cmpeq_epi32_mask(hi, _mm512_set1_epi32(q)); };
+      __m128i r = _mm_mask_blend_epi8(is(1), p0, p1);
+      r = _mm_mask_blend_epi8(is(2), r, p2);
+      r = _mm_mask_blend_epi8(is(3), r, p3);
+      r = _mm_mask_blend_epi8(is(4), r, p4);
+      return _mm_mask_blend_epi8(in_table, _mm_set1_epi8(32), r);
+    }
+  };
+  group short_group() const { return {}; }  // it writes every pixel
+#endif
+};
+
+#if defined(__x86_64__)
+// The bump rule in the batches: the rest of a row longer than its first
+// eight pixels sixteen pixels a step too (drawn one by one, the triangles'
+// rows stay pixel by pixel).
+struct bump_batch_rule : bump_rule {
+  FILL_AVX512 void lanes(uint8_t* px, int32_t n, std::array<int32_t, 3> v, std::array<int32_t, 3> step) const {
+    filllanes::masked_rows<3>(px, n, v, step, group{});
+  }
+};
+#else
+using bump_batch_rule = bump_rule;
+#endif
 }  // namespace
 
 void Texture_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int t) {
@@ -224,29 +318,15 @@ void V_Fastphong_trias(int count, const scrvert (*S)[3], const int32_t (*a)[3]) 
       phong_rule{});
 }
 
+
 void PhongTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int aa, int ab, int ac, int t) {
   const int32_t val[3][3] = {{ua, va, aa}, {ub, vb, ab}, {uc, vc, ac}};
-  with_texture(t, [&](auto tt) {
-    poly3<3>(S, val, [tt](uint8_t* px, auto v) {
-      uint8_t c = texel(tt, v[0] >> 16, v[1] >> 16);
-      if (c == 0) return;
-      int32_t s = c + bright32(v[2] >> 16);
-      *px = uint8_t(s > 127 ? 127 : s);
-    });
-  });
+  with_texture(t, [&](auto tt) { poly3<3>(S, val, phongtex_rule<decltype(tt)>{tt}); });
 }
 
 void Bump_poly3(const scrvert* S, int aa, int ab, int ac, int ua, int va, int ub, int vb, int uc, int vc) {
   const int32_t val[3][3] = {{aa, ua, va}, {ab, ub, vb}, {ac, uc, vc}};
-  poly3<3>(S, val, [](uint8_t* px, auto v) {
-    // A height lowers the angle by up to 31 degrees. QUIRK: below 0 it wraps
-    // to the end of the table (+255), where the cosine is near 1 again, not
-    // to 0: the bright peaks of the bump map are this wrap.
-    // The angle plus 255 indexes both halves of Shade75 at once: the angles
-    // -255 .. -1 (wrapped) and 0 .. 360; every other one is dark (32).
-    const uint32_t k = uint32_t(add32(sub32(v[0] >> 16, height(v[1] >> 16, v[2] >> 16) / 8), 255));
-    *px = k < 616 ? Shade75[k] : 32;
-  });
+  poly3<3>(S, val, bump_rule{});
 }
 
 // QUIRK: the screen position is kept in 16 bits, where a far one wraps.
@@ -374,4 +454,45 @@ void Bump_tria(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int a
                int ub, int vb, int uc, int vc, int cx, int cy) {
   scrvert S[3];
   if (project3(P, Q, R, cx, cy, S)) Bump_poly3(S, aa, ab, ac, ua, va, ub, vb, uc, vc);
+}
+
+// The visible faces' corners: their projections and, by corner, the
+// values first(vertex, angle) gives from the vertex record and the face's
+// Phong angle there.
+template <class Values>
+static bool face_corners(int k, int cx, int cy, scrvert* S, int32_t (&val)[3][3], Values&& values) {
+  const facerec& f = facelist[indx[k].face];
+  const vertexrec &a = p[f.a], &b = p[f.b], &c = p[f.c];
+  values(a, f.ca, val[0]);
+  values(b, f.cb, val[1]);
+  values(c, f.cc, val[2]);
+  return project3(a, b, c, cx, cy, S);
+}
+
+void PhongTex_faces(int count, int cx, int cy, int t) {
+  with_texture(t, [&](auto tt) {
+    batched<3>(
+        count,
+        [&](int k, scrvert* S, int32_t (&val)[3][3]) {
+          return face_corners(k, cx, cy, S, val, [](const vertexrec& v, int32_t angle, int32_t (&out)[3]) {
+            out[0] = v.u;
+            out[1] = v.v;
+            out[2] = angle;
+          });
+        },
+        phongtex_rule<decltype(tt)>{tt});
+  });
+}
+
+void Bump_faces(int count, int cx, int cy) {
+  batched<3>(
+      count,
+      [&](int k, scrvert* S, int32_t (&val)[3][3]) {
+        return face_corners(k, cx, cy, S, val, [](const vertexrec& v, int32_t angle, int32_t (&out)[3]) {
+          out[0] = angle;
+          out[1] = v.u;
+          out[2] = v.v;
+        });
+      },
+      bump_batch_rule{});
 }

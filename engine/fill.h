@@ -49,6 +49,11 @@ void Gouraud_faces(int count, int cx, int cy, int base);
 // The same for Texture_triangle(p[f.a], p[f.b], p[f.c], cx, cy, f.ua, f.va,
 // f.ub, f.vb, f.uc, f.vc, t).
 void Texture_faces(int count, int cx, int cy, int t);
+// The same for PhongTex_Triangle(a, b, c, cx, cy, a.u, a.v, b.u, b.v, c.u,
+// c.v, f.ca, f.cb, f.cc, t) and Bump_tria(a, b, c, f.ca, f.cb, f.cc, a.u,
+// a.v, b.u, b.v, c.u, c.v, cx, cy), a, b, c the face's vertex records.
+void PhongTex_faces(int count, int cx, int cy, int t);
+void Bump_faces(int count, int cx, int cy);
 void PhongTex_Triangle(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int cx, int cy, int ua, int va,
                        int ub, int vb, int uc, int vc, int aa, int ab, int ac, int t);
 void Bump_tria(const vertexrec& P, const vertexrec& Q, const vertexrec& R, int aa, int ab, int ac, int ua, int va,

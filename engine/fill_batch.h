@@ -60,6 +60,9 @@ struct batch {
   alignas(64) int32_t at[ROWS + 16], n[ROWS + 16], value[N][ROWS + 16], step[N][ROWS + 16];
   // For a rule with a short-row group: the first eight pixels of each.
   alignas(64) uint64_t first8[ROWS + 16];
+  // For a rule whose short-row group leaves pixels out: 0xFF for each of
+  // those eight pixels it writes, 0 for the others.
+  alignas(64) uint64_t keep8[ROWS + 16];
 };
 
 // One corner's figures in each lane: the one chosen by a sort.
@@ -167,24 +170,36 @@ FILL_AVX512 inline void setup(batch<N>& b) {
 // once, one row a lane.
 template <class Rule>
 concept short_rows = requires(const Rule& rule) { rule.short_group(); };
+// One whose group leaves some pixels out (clears their bits of keep) says
+// so with a member constant leaves_pixels.
+template <class Rule>
+concept short_rows_with_gaps = short_rows<Rule> && requires { Rule::leaves_pixels; };
+
+// Four 16-byte groups as one.
+FILL_AVX512 inline __m512i join4(const __m128i (&q)[4]) {
+  return _mm512_inserti64x4(_mm512_castsi256_si512(_mm256_inserti128_si256(_mm256_castsi128_si256(q[0]), q[1], 1)),
+                            _mm256_inserti128_si256(_mm256_castsi128_si256(q[2]), q[3], 1), 1);
+}
 
 // Pixels 0 .. 7 of the rows in g, eight bytes a row, stored at out for the
 // drawn rows, packed in order as the rows' other figures are.
 template <int N, class Group>
-FILL_AVX512 inline void first_pixels(const Group& group, const rowlanes<N>& g, uint64_t* out) {
+FILL_AVX512 inline void first_pixels(const Group& group, const rowlanes<N>& g, uint64_t* out, uint64_t* keep_out) {
   __m512i v[N];
   for (int j = 0; j < N; ++j) v[j] = g.value[j];
-  __m512i half[2];  // pixels 0 .. 3 and 4 .. 7: byte 16 m + r for pixel m of row r
+  // pixels 0 .. 3 and 4 .. 7 (byte 16 m + r for pixel m of row r), and
+  // their keep masks as bytes in the same places
+  __m512i half[2], kept[2];
   for (int h = 0; h < 2; ++h) {
-    __m128i m[4];
+    __m128i m[4], k4[4];
     for (int k = 0; k < 4; ++k) {
       __mmask16 keep = 0xFFFF;
       m[k] = group(v, keep);
+      k4[k] = _mm_movm_epi8(keep);
       for (int j = 0; j < N; ++j) v[j] = _mm512_add_epi32(v[j], g.step[j]);
     }
-    half[h] = _mm512_inserti64x4(
-        _mm512_castsi256_si512(_mm256_inserti128_si256(_mm256_castsi128_si256(m[0]), m[1], 1)),
-        _mm256_inserti128_si256(_mm256_castsi128_si256(m[2]), m[3], 1), 1);
+    half[h] = join4(m);
+    kept[h] = join4(k4);
   }
   // Row r's pixels, eight bytes from r * 8: byte 8 r + m of rows 0 .. 7, and
   // of rows 8 .. 15 in the second.
@@ -194,11 +209,16 @@ FILL_AVX512 inline void first_pixels(const Group& group, const rowlanes<N>& g, u
       for (int m = 0; m < 8; ++m) idx[r * 8 + m] = uint8_t((m < 4 ? 0 : 64) + (m % 4) * 16 + r);
     return idx;
   }();
-  const __m512i lo = _mm512_permutex2var_epi8(half[0], _mm512_load_si512(rows_of.data()), half[1]);
-  const __m512i hi = _mm512_permutex2var_epi8(half[0], _mm512_load_si512(rows_of.data() + 64), half[1]);
+  const __m512i lo_idx = _mm512_load_si512(rows_of.data()), hi_idx = _mm512_load_si512(rows_of.data() + 64);
   const __mmask8 first = __mmask8(g.drawn), second = __mmask8(g.drawn >> 8);
-  _mm512_storeu_si512(out, _mm512_maskz_compress_epi64(first, lo));
-  _mm512_storeu_si512(out + __builtin_popcount(first), _mm512_maskz_compress_epi64(second, hi));
+  auto store_rows = [&](const __m512i (&q)[2], uint64_t* to) FILL_AVX512 {
+    const __m512i lo = _mm512_permutex2var_epi8(q[0], lo_idx, q[1]);
+    const __m512i hi = _mm512_permutex2var_epi8(q[0], hi_idx, q[1]);
+    _mm512_storeu_si512(to, _mm512_maskz_compress_epi64(first, lo));
+    _mm512_storeu_si512(to + __builtin_popcount(first), _mm512_maskz_compress_epi64(second, hi));
+  };
+  store_rows(half, out);
+  if (keep_out) store_rows(kept, keep_out);
 }
 
 // Works out the rows listed, draws those that have pixels, and empties the
@@ -226,7 +246,8 @@ FILL_AVX512 inline void draw_rows(batch<N>& b, Rule& rule) {
       _mm512_storeu_si512(b.value[j] + drawn, _mm512_maskz_compress_epi32(g.drawn, g.value[j]));
       _mm512_storeu_si512(b.step[j] + drawn, _mm512_maskz_compress_epi32(g.drawn, g.step[j]));
     }
-    if constexpr (short_rows<Rule>) first_pixels<N>(rule.short_group(), g, b.first8 + drawn);
+    if constexpr (short_rows<Rule>)
+      first_pixels<N>(rule.short_group(), g, b.first8 + drawn, short_rows_with_gaps<Rule> ? b.keep8 + drawn : nullptr);
     drawn += __builtin_popcount(g.drawn);
   }
   for (int i = 0; i < drawn; ++i) {
@@ -239,8 +260,10 @@ FILL_AVX512 inline void draw_rows(batch<N>& b, Rule& rule) {
     }
     if constexpr (short_rows<Rule>) {
       // The first eight pixels from the lanes, the rest (rarely) by the rule.
-      _mm_mask_storeu_epi8(px, __mmask16(n >= 8 ? 0xFF : _bzhi_u32(0xFF, unsigned(n))),
-                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b.first8 + i)));
+      __mmask16 mask = __mmask16(n >= 8 ? 0xFF : _bzhi_u32(0xFF, unsigned(n)));
+      if constexpr (short_rows_with_gaps<Rule>)
+        mask &= _mm_movepi8_mask(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b.keep8 + i)));
+      _mm_mask_storeu_epi8(px, mask, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b.first8 + i)));
       if (n <= 8) continue;
       px += 8;
       n -= 8;

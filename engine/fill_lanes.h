@@ -51,6 +51,16 @@ FILL_AVX512 inline __m512i divide(__m512i a, __m512i b) {
   return _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvttpd_epi32(lo)), _mm512_cvttpd_epi32(hi), 1);
 }
 
+// divide for |a| < 2^24 and 0 < b < 2^24 (a row's steps: 16-bit differences
+// times 256 over widths), in one float division of sixteen lanes: both are
+// exact in float, and the float quotient rounded toward zero lies between
+// the integer quotient and the exact one, so truncating it gives the
+// integer quotient.
+FILL_AVX512 inline __m512i divide_steps(__m512i a, __m512i b) {
+  return _mm512_cvttps_epi32(
+      _mm512_div_round_ps(_mm512_cvtepi32_ps(a), _mm512_cvtepi32_ps(b), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+}
+
 // The left and right ends of each row from the long edge's lanes and the
 // short edges', the upper one where on_upper is set.
 FILL_AVX512 inline void sides(__m512i longe, __m512i upper, __m512i lower, __mmask16 on_upper, __mmask16 short_left,
@@ -97,7 +107,7 @@ FILL_AVX512 inline rowlanes<N> row_lanes(AX&& ax, AV&& av, __mmask16 on_upper, _
     rv = _mm512_and_si512(rv, low16);
     // QUIRK: 0x7F00 is just under one half (see row_values).
     const __m512i value = _mm512_add_epi32(_mm512_slli_epi32(lv, 8), _mm512_set1_epi32(0x7F00));
-    g.step[j] = _mm512_maskz_mov_epi32(wide, divide(_mm512_slli_epi32(_mm512_sub_epi32(rv, lv), 8), divisor));
+    g.step[j] = _mm512_maskz_mov_epi32(wide, divide_steps(_mm512_slli_epi32(_mm512_sub_epi32(rv, lv), 8), divisor));
     g.value[j] = _mm512_mask_add_epi32(value, clipped, value, _mm512_mullo_epi32(g.step[j], skipped));
   }
   return g;

@@ -49,9 +49,8 @@ void BumpPart() {
 
   while (key_table[key_escape] == 0) {
     band_and_caption(row, pos, "BUMP-MAPPING");
-    draw_object(mesh, {.y = phiy, .x = phix, .z = phiz}, {shading::phong}, [cx](auto& f, auto& a, auto& b, auto& c) {
-      Bump_tria(a, b, c, f.ca, f.cb, f.cc, a.u, a.v, b.u, b.v, c.u, c.v, cx, 240);
-    });
+    set_rotation({.y = phiy, .x = phix, .z = phiz});
+    Bump_faces(object_pass(mesh, {shading::phong}), cx, 240);
     GFX_show();
 
     phix = uint8_t(phix + 2);

@@ -59,9 +59,8 @@ void PhongTex() {
       g += 1;
     }
     band_and_caption(row, flag, "PHONG-MAPPING (REAL COLOR)");
-    draw_object(mesh, {.y = 0, .x = phix, .z = 191}, {shading::phong}, [cy](auto& f, auto& a, auto& b, auto& c) {
-      PhongTex_Triangle(a, b, c, 320, cy, a.u, a.v, b.u, b.v, c.u, c.v, f.ca, f.cb, f.cc, 0);
-    });
+    set_rotation({.y = 0, .x = phix, .z = 191});
+    PhongTex_faces(object_pass(mesh, {shading::phong}), 320, cy, 0);
     GFX_show();
 
     if (timer < 175) {

@@ -17,6 +17,7 @@
 
 #include "engine/cpu.h"
 #include "engine/fill.h"
+#include "engine/fill_lanes.h"
 #include "engine/i32math.h"
 #include "engine/pipeline.h"
 #include "gfx/font.h"
@@ -99,6 +100,51 @@ TEST(FillLanes, EveryFillerDrawsTheSamePixelsAsRowByRow) {
   std::copy(saved_buf.begin(), saved_buf.end(), std::begin(buf));
 }
 
+#if defined(__x86_64__)
+// The rows' steps are divided sixteen at a time in float lanes: for every
+// numerator a row can have (a 16-bit difference times 256) and every width
+// up to 2^24 the quotient must be the integer division's, truncated toward
+// zero, also where it is one short of a whole number.
+// (GCC 12 takes the intrinsics' undefined pass-through operands for
+// uninitialised variables, its bug 105593.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+FILL_AVX512 void divide16(const int32_t* a, const int32_t* b, int32_t* q) {
+  _mm512_storeu_si512(q, filllanes::divide_steps(_mm512_loadu_si512(a), _mm512_loadu_si512(b)));
+}
+#pragma GCC diagnostic pop
+
+TEST(FillLanes, RowStepsDivideAsIntegers) {
+  if (!cpu_avx512()) GTEST_SKIP() << "no AVX-512 on this processor";
+  std::vector<int32_t> nums, dens = {1, 2, 3, 7, 255, 256, 257, 638, 639, 640, 65535, 65536, 1 << 23, (1 << 24) - 1};
+  for (int32_t d : {1, 2, 3, 255, 256, 639}) {  // whole quotients and their neighbours, at the ends of the range
+    for (int32_t q : {0, 1, 2, 65535 * 256 / d - 1, 65535 * 256 / d})
+      for (int32_t e : {-1, 0, 1}) nums.push_back(q * d + e);
+  }
+  std::mt19937 rng(7);
+  for (int k = 0; k < 4000; ++k) {
+    nums.push_back(int32_t(rng() % 65536) * 256 - int32_t(rng() % 65536) * 256);
+    dens.push_back(int32_t(rng() % 1000) + 1);
+  }
+  for (int32_t& a : nums) a = std::clamp(a, -65535 * 256, 65535 * 256);
+  int32_t a[16], b[16], q[16];
+  size_t checked = 0;
+  for (size_t i = 0; i < nums.size(); ++i)
+    for (size_t j = 0; j < dens.size(); j += 16) {
+      for (int l = 0; l < 16; ++l) {
+        a[l] = l % 2 ? nums[i] : -nums[i];
+        b[l] = dens[(j + l) % dens.size()];
+      }
+      divide16(a, b, q);
+      for (int l = 0; l < 16; ++l) {
+        ASSERT_EQ(q[l], a[l] / b[l]) << a[l] << " / " << b[l];
+        ++checked;
+      }
+    }
+  EXPECT_GT(checked, 0u);
+}
+#endif
+
 // The batched Phong filler against the row-by-row one drawing each
 // triangle in turn: the same random triangles (overlapping, so the drawing
 // order shows), in runs of every length around the batch's sixteen.
@@ -134,12 +180,14 @@ TEST(FillLanes, BatchedTrianglesDrawTheSamePixelsAsOneByOne) {
   fill_lanes = saved_lanes;
 }
 
-// The visible faces' Phong, Gouraud and texture triangles drawn together
-// against Phong_tria, Gouraudtria and Texture_triangle for each face of
-// indx in turn (texture 0, whose texel 0 is transparent, and 1), with the lanes
-// off and on: the faces in indx's order (not their own), projections kept in
-// 16 bits (some far off, where they wrap), and faces with a corner on the
-// eye plane left out.
+// The visible faces' Phong, Gouraud, texture, Phong-mapping and bump
+// triangles drawn together against Phong_tria, Gouraudtria,
+// Texture_triangle, PhongTex_Triangle and Bump_tria for each face of indx in
+// turn (textures 0, whose texel 0 is transparent, and 1), with the lanes
+// off and on: the faces in indx's order (not their own), projections kept
+// in 16 bits (some far off, where they wrap), faces with a corner on the
+// eye plane left out, and vertex texture coordinates that reach beyond the
+// maps.
 TEST(FillLanes, FacesDrawAsTheirTriangleForEachVisibleFace) {
   init_page();
   const bool saved_lanes = fill_lanes;
@@ -147,9 +195,11 @@ TEST(FillLanes, FacesDrawAsTheirTriangleForEachVisibleFace) {
   const std::vector<facerec> saved_faces(std::begin(facelist), std::end(facelist));
   const std::vector<indxrec> saved_indx(std::begin(indx), std::end(indx));
   const std::vector<uint8_t> saved_tex(std::begin(texmap), std::end(texmap));
+  const std::vector<int32_t> saved_buf(std::begin(buf), std::end(buf));
   std::mt19937 rng(20270104);
   for (auto& b : texmap) b = uint8_t(rng() % 4 == 0 ? 0 : rng() % 128);
   auto any = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+  for (auto& h : buf) h = any(-255, 255);  // heights below 0 too, whose eighths truncate toward 0
   const int nverts = 600, count = 1500, cx = 320, cy = 260;
   for (int i = 0; i < nverts; ++i) {
     p[i] = {};
@@ -157,6 +207,8 @@ TEST(FillLanes, FacesDrawAsTheirTriangleForEachVisibleFace) {
     p[i].qx = far ? any(-70000, 70000) : any(-340, 340);
     p[i].qy = far ? any(-70000, 70000) : any(-280, 280);
     p[i].eye = i % 41 == 0;
+    p[i].u = i % 29 == 0 ? any(-70000, 70000) : any(0, 255);
+    p[i].v = i % 31 == 0 ? any(-70000, 70000) : any(0, 255);
   }
   for (int k = 0; k < count; ++k) {
     facerec& f = facelist[MAXFACE - 1 - k];
@@ -189,6 +241,19 @@ TEST(FillLanes, FacesDrawAsTheirTriangleForEachVisibleFace) {
                       Texture_triangle(p[f.a], p[f.b], p[f.c], cx, cy, f.ua, f.va, f.ub, f.vb, f.uc, f.vc, t);
                     },
                     [&, t] { Texture_faces(count, cx, cy, t); }});
+  for (int t : {0, 1})
+    ways.push_back({"PhongTex_faces",
+                    [&, t](const facerec& f) {
+                      const vertexrec &a = p[f.a], &b = p[f.b], &c = p[f.c];
+                      PhongTex_Triangle(a, b, c, cx, cy, a.u, a.v, b.u, b.v, c.u, c.v, f.ca, f.cb, f.cc, t);
+                    },
+                    [&, t] { PhongTex_faces(count, cx, cy, t); }});
+  ways.push_back({"Bump_faces",
+                  [&](const facerec& f) {
+                    const vertexrec &a = p[f.a], &b = p[f.b], &c = p[f.c];
+                    Bump_tria(a, b, c, f.ca, f.cb, f.cc, a.u, a.v, b.u, b.v, c.u, c.v, cx, cy);
+                  },
+                  [&] { Bump_faces(count, cx, cy); }});
   for (const way& w : ways) {
     std::vector<uint8_t> want;
     for (bool on : {false, true}) {
@@ -208,6 +273,6 @@ TEST(FillLanes, FacesDrawAsTheirTriangleForEachVisibleFace) {
   std::copy(saved_faces.begin(), saved_faces.end(), std::begin(facelist));
   std::copy(saved_indx.begin(), saved_indx.end(), std::begin(indx));
   std::copy(saved_tex.begin(), saved_tex.end(), std::begin(texmap));
+  std::copy(saved_buf.begin(), saved_buf.end(), std::begin(buf));
 }
-
 }  // namespace
