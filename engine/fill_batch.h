@@ -14,11 +14,8 @@
 #if defined(__x86_64__)
 #include "engine/fill_lanes.h"
 
-// GCC 12 takes the intrinsics' undefined pass-through operands for
-// uninitialised variables where they are inlined here too (see fill_lanes.h).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// Quiet where the intrinsics are inlined here (see engine/intrinsics.h).
+INTRINSICS_QUIET_BEGIN
 
 namespace filllanes {
 
@@ -296,5 +293,5 @@ FILL_AVX512 void draw(batch<N>& b, Rule&& rule) {
 }
 
 }  // namespace filllanes
-#pragma GCC diagnostic pop
+INTRINSICS_QUIET_END
 #endif

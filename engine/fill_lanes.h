@@ -12,12 +12,7 @@
 // Only x86 has these lanes; elsewhere poly3 runs alone.
 #pragma once
 #if defined(__x86_64__)
-// GCC 12 takes the AVX-512 intrinsics' undefined pass-through operands for
-// uninitialised variables (its bug 105593); the headers are quiet otherwise.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <immintrin.h>
-#pragma GCC diagnostic pop
+#include "engine/intrinsics.h"
 
 #include "engine/fill_core.h"
 

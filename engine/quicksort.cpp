@@ -17,15 +17,8 @@
 #include <utility>
 
 #include "engine/cpu.h"
+#include "engine/intrinsics.h"
 #include "engine/pipeline.h"
-
-#if defined(__x86_64__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <immintrin.h>
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
@@ -116,9 +109,7 @@ bool settle_small(indxrec* a, int lo, int hi) {
 
 #if defined(__x86_64__)
 #define SORT_AVX512 __attribute__((target("avx512f,popcnt,bmi2")))
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+INTRINSICS_QUIET_BEGIN
 
 // One partition pass of sort_range over lo .. hi (hi - lo >= 1) without
 // its scans, from the lists of the range's places whose keys are at least
@@ -171,7 +162,7 @@ SORT_AVX512 void partition_by_lists(indxrec* a, int lo, int hi, int& i, int& j) 
     j = jK - 1;
   }
 }
-#pragma GCC diagnostic pop
+INTRINSICS_QUIET_END
 #endif
 
 }  // namespace

@@ -105,14 +105,11 @@ TEST(FillLanes, EveryFillerDrawsTheSamePixelsAsRowByRow) {
 // numerator a row can have (a 16-bit difference times 256) and every width
 // up to 2^24 the quotient must be the integer division's, truncated toward
 // zero, also where it is one short of a whole number.
-// (GCC 12 takes the intrinsics' undefined pass-through operands for
-// uninitialised variables, its bug 105593.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
+INTRINSICS_QUIET_BEGIN
 FILL_AVX512 void divide16(const int32_t* a, const int32_t* b, int32_t* q) {
   _mm512_storeu_si512(q, filllanes::divide_steps(_mm512_loadu_si512(a), _mm512_loadu_si512(b)));
 }
-#pragma GCC diagnostic pop
+INTRINSICS_QUIET_END
 
 TEST(FillLanes, RowStepsDivideAsIntegers) {
   if (!cpu_avx512()) GTEST_SKIP() << "no AVX-512 on this processor";
