@@ -3,8 +3,12 @@
 // show at the default pace, by process type, and in all.
 //
 //   node web/bench.mjs [--width W --height H] [--seconds S] [--part NAME] [--query Q] [--eval JS] [--threads]
+//   node web/bench.mjs --floor [--width W --height H] [--seconds S] [--query Q] [--threads]
 //
 // The viewport is W x H (default 1280 x 960), which the picture fills.
+// --floor measures web/floor.html instead of the show: a page that only
+// presents a picture at the show's pace and plays a stream of blocks, the
+// way the show's page does, so what the browser itself needs for that.
 // --threads also prints the busiest threads of each process (their names
 // say where a process's time goes: the page's main thread, the compositor,
 // the audio threads, raster workers).
@@ -53,7 +57,13 @@ function tree(root) {
   });
 }
 
-const server = await serve();
+const floor = process.argv.includes("--floor");
+let floorDir = null;
+if (floor) {
+  floorDir = fs.mkdtempSync(path.join(os.tmpdir(), "quillon-floor-"));
+  fs.copyFileSync(new URL("floor.html", import.meta.url), path.join(floorDir, "index.html"));
+}
+const server = await serve(floorDir || undefined);
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), "quillon-bench-"));
 const context = await chromium.launchPersistentContext(profile, {
   executablePath: executable(),
@@ -64,13 +74,16 @@ const context = await chromium.launchPersistentContext(profile, {
 try {
   const page = context.pages()[0] || (await context.newPage());
   await page.goto(server.url + query);
-  await page.waitForSelector("#overlay:not([hidden])");
-  await page.click("#overlay");
-  await page.waitForFunction(() => window.quillonPresents > 2);
-  await page.keyboard.down("Enter");
-  await page.waitForTimeout(200);
-  await page.keyboard.up("Enter");
-  const part = arg("part", "");
+  if (floor) await page.click("#picture");
+  else {
+    await page.waitForSelector("#overlay:not([hidden])");
+    await page.click("#overlay");
+    await page.waitForFunction(() => window.quillonPresents > 2);
+    await page.keyboard.down("Enter");
+    await page.waitForTimeout(200);
+    await page.keyboard.up("Enter");
+  }
+  const part = floor ? "" : arg("part", "");
   if (part) await page.waitForFunction((p) => window.quillonStep === p, part, { timeout: 300000 });
   // An experiment: a script run in the page before the measurement.
   if (arg("eval", "")) await page.evaluate(arg("eval", ""));
@@ -116,7 +129,7 @@ try {
     share.set(p.type, (share.get(p.type) || 0) + pct);
     total += pct;
   }
-  console.log(`picture ${box.width} x ${box.height}, ${((n1 - n0) / wall).toFixed(2)} presentations/s over ${wall.toFixed(1)} s` +
+  console.log(`${floor ? "floor: " : ""}picture ${box.width} x ${box.height}, ${((n1 - n0) / wall).toFixed(2)} presentations/s over ${wall.toFixed(1)} s` +
     (part ? ` in ${part}` : ""));
   for (const [type, pct] of [...share].sort((a, b) => b[1] - a[1])) console.log(`  ${type.padEnd(28)} ${pct.toFixed(1)} %`);
   console.log(`  ${"all".padEnd(28)} ${total.toFixed(1)} % of a core`);
@@ -135,4 +148,5 @@ try {
   await context.close();
   server.close();
   fs.rmSync(profile, { recursive: true, force: true });
+  if (floorDir) fs.rmSync(floorDir, { recursive: true, force: true });
 }
