@@ -522,7 +522,7 @@
   // data file that cannot be had is left out (the program then says what
   // is missing; without the music the show plays silently, and the page
   // says so); the program itself is needed.
-  const sizes = { "quillon.wasm": 3014000, "quillon.pak": 625000, "fiction.dmf": 342000, "font24.dat": 10000, "setup.pcx": 263000 };
+  const sizes = { "quillon.wasm": 3020000, "quillon.pak": 625000, "fiction.dmf": 342000, "font24.dat": 10000, "setup.pcx": 263000 };
   const got = {};
   const problems = [];
   function showProgress() {
