@@ -15,7 +15,7 @@
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { serve, launchFlags, executable } from "./tests/harness.mjs";
+import { serve, launchFlags, executable, top } from "./tests/harness.mjs";
 import { chromium } from "playwright-core";
 
 const arg = (name, dflt) => {
@@ -58,12 +58,7 @@ function tree(root) {
 }
 
 const floor = process.argv.includes("--floor");
-let floorDir = null;
-if (floor) {
-  floorDir = fs.mkdtempSync(path.join(os.tmpdir(), "quillon-floor-"));
-  fs.copyFileSync(new URL("floor.html", import.meta.url), path.join(floorDir, "index.html"));
-}
-const server = await serve(floorDir || undefined);
+const server = await serve(floor ? path.join(top, "web") : undefined);
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), "quillon-bench-"));
 const context = await chromium.launchPersistentContext(profile, {
   executablePath: executable(),
@@ -73,7 +68,7 @@ const context = await chromium.launchPersistentContext(profile, {
 });
 try {
   const page = context.pages()[0] || (await context.newPage());
-  await page.goto(server.url + query);
+  await page.goto(server.url + (floor ? "floor.html" : "") + query);
   if (floor) await page.click("#picture");
   else {
     await page.waitForSelector("#overlay:not([hidden])");
@@ -148,5 +143,4 @@ try {
   await context.close();
   server.close();
   fs.rmSync(profile, { recursive: true, force: true });
-  if (floorDir) fs.rmSync(floorDir, { recursive: true, force: true });
 }
