@@ -318,7 +318,6 @@ void V_Fastphong_trias(int count, const scrvert (*S)[3], const int32_t (*a)[3]) 
       phong_rule{});
 }
 
-
 void PhongTex_poly3(const scrvert* S, int ua, int va, int ub, int vb, int uc, int vc, int aa, int ab, int ac, int t) {
   const int32_t val[3][3] = {{ua, va, aa}, {ub, vb, ab}, {uc, vc, ac}};
   with_texture(t, [&](auto tt) { poly3<3>(S, val, phongtex_rule<decltype(tt)>{tt}); });
