@@ -32,7 +32,20 @@ until_ok() {
 }
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 until_ok wm_ready || fail "the window manager did not start"
-key() { xdotool windowactivate --sync "$win" 2>/dev/null || true; xdotool key --clearmodifiers "$@"; }
+# Each key as its own tap. xdotool looks for the focused window before it
+# types, and gives up (BadWindow) when a window it walks past goes away
+# meanwhile, as windows on a busy server do: then it typed nothing, and the
+# key is sent again.
+key() {
+  xdotool windowactivate --sync "$win" 2>/dev/null || true
+  local k
+  for k in "$@"; do
+    for try in 1 2 3; do
+      xdotool key --clearmodifiers "$k" 2>xdotool.err && break
+      grep -q BadWindow xdotool.err && [ $try -lt 3 ] || { cat xdotool.err; fail "xdotool could not type $k"; }
+    done
+  done
+}
 size_is() { [ "$("$xpoke" size Quillon)" = "$1" ]; }
 in_trace() { grep -q "$1" t.jsonl 2>/dev/null; }
 audio_bytes() { stat -c %s audio.raw 2>/dev/null || echo 0; }
